@@ -1,6 +1,7 @@
-// Lines per second through LOG(ZELK) into a file set up as the product log (file only, process id,
-// thread id and timestamp), next to a bare loop of one write(2) per line of the same length to a file
-// opened for appending. Both run in the same process, one after the other.
+// Lines per second through LOG(ZELK) into a file set up as the product log
+// (file only, process id, thread id and timestamp), next to a bare loop of one
+// write(2) per line of the same length to a file opened for appending. Both run
+// in the same process, one after the other.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -31,7 +32,8 @@ void SetUpProductLogging(const std::string& path) {
   logging::SetLogItems(true, true, true, false);
 }
 
-// The length of one line as the logging path writes it, so the bare loop writes the same bytes.
+// The length of one line as the logging path writes it, so the bare loop writes
+// the same bytes.
 size_t LoggedLineLength() {
   std::string path = TempDir() + "/sample.log";
   SetUpProductLogging(path);
@@ -78,7 +80,8 @@ void BM_BareWriteLoop(benchmark::State& state) {
   std::string line(length - 1, 'x');
   line += '\n';
   std::string path = TempDir() + "/bare.log";
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  int fd = open(path.c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
   for (auto _ : state) {
     ssize_t written = write(fd, line.data(), line.size());
     benchmark::DoNotOptimize(written);

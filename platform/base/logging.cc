@@ -15,9 +15,10 @@
 namespace logging {
 namespace {
 
-// Zelk: names the product's severity ZELK in the line; five named severities, so FATAL (4) is the
-// highest named one.
-constexpr const char* kLogSeverityNames[] = {"INFO", "ZELK", "WARNING", "ERROR", "FATAL"};
+// Zelk: names the product's severity ZELK in the line; five named severities,
+// so FATAL (4) is the highest named one.
+constexpr const char* kLogSeverityNames[] = {"INFO", "ZELK", "WARNING", "ERROR",
+                                             "FATAL"};
 static_assert(LOGGING_NUM_SEVERITIES == std::size(kLogSeverityNames),
               "one name for every severity");
 
@@ -34,8 +35,8 @@ std::atomic<bool> g_log_thread_id{kDefaultLogThreadId};
 std::atomic<bool> g_log_timestamp{kDefaultLogTimestamp};
 std::atomic<bool> g_log_tickcount{kDefaultLogTickcount};
 
-// The process's log-file lock and what it guards. Never destroyed, so threads that still log while
-// the process exits find them intact.
+// The process's log-file lock and what it guards. Never destroyed, so threads
+// that still log while the process exits find them intact.
 struct LogFileState {
   std::mutex lock;
   PathString name;
@@ -68,8 +69,9 @@ int CurrentProcessId() {
   return pid;
 }
 
-// The decimal texts of the process id and of the calling thread's OS thread id, cached per thread: a
-// forked child's only thread gets new ids, which the pid check notices.
+// The decimal texts of the process id and of the calling thread's OS thread id,
+// cached per thread: a forked child's only thread gets new ids, which the pid
+// check notices.
 struct ThreadIds {
   int pid = 0;
   char pid_text[12];
@@ -86,17 +88,20 @@ const ThreadIds& CurrentThreadIds() {
   if (ids.pid != pid) {
     ids.pid = pid;
     ids.pid_length = static_cast<size_t>(
-        AppendUnsigned(ids.pid_text, static_cast<uint64_t>(pid)) - ids.pid_text);
+        AppendUnsigned(ids.pid_text, static_cast<uint64_t>(pid)) -
+        ids.pid_text);
     ids.tid_length = static_cast<size_t>(
-        AppendUnsigned(ids.tid_text, static_cast<uint64_t>(gettid())) - ids.tid_text);
+        AppendUnsigned(ids.tid_text, static_cast<uint64_t>(gettid())) -
+        ids.tid_text);
   }
   return ids;
 }
 
-// The thread's reusable stream. A message logged while another is being built on the same thread
-// (from inside an operator<<), or after the stream is gone at thread exit, gets a stream of its own.
-// The pointer and flags are plain thread-locals, cheap to reach on every line; only the owner that
-// deletes the stream at thread exit has a destructor, and it is touched once per thread.
+// The thread's reusable stream. A message logged while another is being built
+// on the same thread (from inside an operator<<), or after the stream is gone
+// at thread exit, gets a stream of its own. The pointer and flags are plain
+// thread-locals, cheap to reach on every line; only the owner that deletes the
+// stream at thread exit has a destructor, and it is touched once per thread.
 thread_local internal::LogStream* t_stream = nullptr;
 thread_local bool t_stream_in_use = false;
 thread_local bool t_stream_gone = false;
@@ -128,7 +133,8 @@ char* AppendUnsigned(char* out, uint64_t value) {
   return out;
 }
 
-// Short pieces are copied inline; a call into the C library costs more than the copy.
+// Short pieces are copied inline; a call into the C library costs more than the
+// copy.
 char* CopyShort(char* out, const char* text, size_t length) {
   for (size_t i = 0; i < length; ++i)
     out[i] = text[i];
@@ -141,8 +147,8 @@ char* AppendTwoDigits(char* out, int value) {
   return out;
 }
 
-// Writes "MMDD/HHMMSS.ffffff". Breaking the time down is costly (time zone rules), so each thread
-// keeps the text of the current second.
+// Writes "MMDD/HHMMSS.ffffff". Breaking the time down is costly (time zone
+// rules), so each thread keeps the text of the current second.
 char* AppendTimestamp(char* out) {
   thread_local time_t cached_second = -1;
   thread_local char cached_text[11];  // "MMDD/HHMMSS"
@@ -174,10 +180,12 @@ char* AppendTimestamp(char* out) {
 uint64_t TickCount() {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+  return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+         static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
-// Writes all of `data`; a short write is continued so no part of the line is lost.
+// Writes all of `data`; a short write is continued so no part of the line is
+// lost.
 void WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t written = write(fd, data, size);
@@ -206,7 +214,8 @@ bool OpenLogFileLocked(LogFileState& state) {
     return true;
   if (state.name.empty())
     return false;
-  state.fd = open(state.name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  state.fd =
+      open(state.name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   return state.fd >= 0;
 }
 
@@ -234,7 +243,8 @@ bool InitLogging(const LoggingSettings& settings) {
   CloseLogFileLocked(state);
   if (!(settings.logging_dest & LOG_TO_FILE))
     return true;
-  state.name = settings.log_file_path.empty() ? DefaultLogFileName() : settings.log_file_path;
+  state.name = settings.log_file_path.empty() ? DefaultLogFileName()
+                                              : settings.log_file_path;
   if (settings.delete_old == DELETE_OLD_LOG_FILE)
     unlink(state.name.c_str());
   return OpenLogFileLocked(state);
@@ -247,7 +257,8 @@ void CloseLogFile() {
 }
 
 void SetMinLogLevel(int level) {
-  g_min_log_level.store(std::min(LOGGING_FATAL, level), std::memory_order_relaxed);
+  g_min_log_level.store(std::min(LOGGING_FATAL, level),
+                        std::memory_order_relaxed);
 }
 
 int GetMinLogLevel() {
@@ -289,7 +300,8 @@ SystemLogType SystemLogTypeForSeverity(LogSeverity severity) {
   switch (severity) {
     case LOGGING_INFO:
       return SystemLogType::kInfo;
-    // Zelk: the product's normal messages are ordinary entries of the system log, like WARNING.
+    // Zelk: the product's normal messages are ordinary entries of the system
+    // log, like WARNING.
     case LOGGING_ZELK:
     case LOGGING_WARNING:
       return SystemLogType::kDefault;
@@ -341,7 +353,8 @@ void LogStreamBuf::Grow(size_t needed) {
   size_t capacity = std::max(buffer_.size() * 2, used + needed);
   buffer_.resize(capacity);
   setp(buffer_.data(), buffer_.data() + buffer_.size());
-  // pbump takes an int; lines never come near 2 GiB, but step in chunks to stay correct.
+  // pbump takes an int; lines never come near 2 GiB, but step in chunks to stay
+  // correct.
   while (used > 0) {
     int step = static_cast<int>(std::min<size_t>(used, 1u << 30));
     pbump(step);
@@ -451,13 +464,15 @@ void LogMessage::WritePrefix(const char* file, int line) {
     p = AppendUnsigned(p, TickCount());
     *p++ = ':';
   }
-  // Zelk: the five-entry name table; only 0 to FATAL (4) carry a name of their own.
+  // Zelk: the five-entry name table; only 0 to FATAL (4) carry a name of their
+  // own.
   if (severity_ >= 0 && severity_ < LOGGING_NUM_SEVERITIES) {
     const char* name = kLogSeverityNames[severity_];
     p = CopyShort(p, name, strlen(name));
   } else if (severity_ < 0) {
     p = CopyShort(p, "VERBOSE", 7);
-    p = AppendUnsigned(p, static_cast<uint64_t>(-static_cast<int64_t>(severity_)));
+    p = AppendUnsigned(p,
+                       static_cast<uint64_t>(-static_cast<int64_t>(severity_)));
   } else {
     p = CopyShort(p, "UNKNOWN", 7);
   }
@@ -479,7 +494,8 @@ void LogMessage::Flush() {
   buf.Commit(1);
   const char* data = buf.buffer().data();
   const size_t size = buf.size();
-  const LoggingDestination dest = g_logging_destination.load(std::memory_order_relaxed);
+  const LoggingDestination dest =
+      g_logging_destination.load(std::memory_order_relaxed);
 
   if (dest & LOG_TO_SYSTEM_DEBUG_LOG)
     WriteToSystemLog(severity_, data, size - 1);
@@ -488,14 +504,18 @@ void LogMessage::Flush() {
   if (dest & LOG_TO_FILE) {
     LogFileState& state = GetLogFileState();
     std::lock_guard<std::mutex> lock(state.lock);
-    // Reopened for appending when a previous open failed or the file was closed.
+    // Reopened for appending when a previous open failed or the file was
+    // closed.
     if (OpenLogFileLocked(state))
       WriteAll(state.fd, data, size);
   }
   errno = saved_errno;
 }
 
-ErrnoLogMessage::ErrnoLogMessage(const char* file, int line, LogSeverity severity, int err)
+ErrnoLogMessage::ErrnoLogMessage(const char* file,
+                                 int line,
+                                 LogSeverity severity,
+                                 int err)
     : LogMessage(file, line, severity), err_(err) {}
 
 ErrnoLogMessage::~ErrnoLogMessage() {
@@ -508,8 +528,8 @@ ErrnoLogMessage::~ErrnoLogMessage() {
 
 }  // namespace logging
 
-// <syslog.h> defines LOG_INFO and LOG_WARNING as macros, which would hide the severity aliases, so it
-// comes last, after every use of them in this file.
+// <syslog.h> defines LOG_INFO and LOG_WARNING as macros, which would hide the
+// severity aliases, so it comes last, after every use of them in this file.
 #include <syslog.h>
 
 namespace logging {
@@ -533,8 +553,8 @@ int SyslogPriorityForSystemLogType(SystemLogType type) {
 namespace {
 
 void WriteToSystemLog(LogSeverity severity, const char* data, size_t size) {
-  syslog(SyslogPriorityForSystemLogType(SystemLogTypeForSeverity(severity)), "%.*s",
-         static_cast<int>(std::min<size_t>(size, 1u << 30)), data);
+  syslog(SyslogPriorityForSystemLogType(SystemLogTypeForSeverity(severity)),
+         "%.*s", static_cast<int>(std::min<size_t>(size, 1u << 30)), data);
 }
 
 }  // namespace

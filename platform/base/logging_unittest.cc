@@ -100,8 +100,9 @@ TEST(LoggingSeverityTest, NamesEverySeverity) {
     LogSeverity severity;
     const char* name;
   } kCases[] = {
-      {-1, "VERBOSE1"}, {-2, "VERBOSE2"}, {-10, "VERBOSE10"}, {0, "INFO"},       {1, "ZELK"},
-      {2, "WARNING"},   {3, "ERROR"},     {4, "FATAL"},       {5, "UNKNOWN"},    {100, "UNKNOWN"},
+      {-1, "VERBOSE1"}, {-2, "VERBOSE2"}, {-10, "VERBOSE10"}, {0, "INFO"},
+      {1, "ZELK"},      {2, "WARNING"},   {3, "ERROR"},       {4, "FATAL"},
+      {5, "UNKNOWN"},   {100, "UNKNOWN"},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(LogSeverityName(c.severity), c.name) << c.severity;
@@ -114,9 +115,12 @@ TEST(LoggingSeverityTest, MapsSeveritiesOntoSystemLogTypes) {
     LogSeverity severity;
     SystemLogType type;
   } kCases[] = {
-      {-2, SystemLogType::kDebug},   {LOGGING_INFO, SystemLogType::kInfo},
-      {LOGGING_ZELK, SystemLogType::kDefault}, {LOGGING_WARNING, SystemLogType::kDefault},
-      {LOGGING_ERROR, SystemLogType::kError},  {LOGGING_FATAL, SystemLogType::kFault},
+      {-2, SystemLogType::kDebug},
+      {LOGGING_INFO, SystemLogType::kInfo},
+      {LOGGING_ZELK, SystemLogType::kDefault},
+      {LOGGING_WARNING, SystemLogType::kDefault},
+      {LOGGING_ERROR, SystemLogType::kError},
+      {LOGGING_FATAL, SystemLogType::kFault},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(SystemLogTypeForSeverity(c.severity), c.type) << c.severity;
@@ -156,7 +160,8 @@ TEST_F(LoggingTest, WritesTheProductPrefix) {
   std::vector<std::string> lines = Lines(ReadFile(log_path_));
   ASSERT_EQ(lines.size(), 1u);
   std::smatch m;
-  // The build maps source paths to "../../<path>", which the line shows without "../../".
+  // The build maps source paths to "../../<path>", which the line shows without
+  // "../../".
   const std::regex pattern(
       R"(^\[(\d+):(\d+):(\d\d)(\d\d)/(\d\d)(\d\d)(\d\d)\.(\d{6}):ZELK:)"
       R"(platform/base/logging_unittest\.cc:(\d+)\] zelk::Thing::method - hello 42$)");
@@ -186,11 +191,13 @@ TEST_F(LoggingTest, PrefixItemsFollowTheSettings) {
 
   std::vector<std::string> lines = Lines(ReadFile(log_path_));
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_TRUE(std::regex_match(lines[0],
-                               std::regex(R"(\[WARNING:platform/base/logging_unittest\.cc:\d+\] a)")))
+  EXPECT_TRUE(std::regex_match(
+      lines[0],
+      std::regex(R"(\[WARNING:platform/base/logging_unittest\.cc:\d+\] a)")))
       << lines[0];
-  EXPECT_TRUE(
-      std::regex_match(lines[1], std::regex(R"(\[\d+:ERROR:platform/base/logging_unittest\.cc:\d+\] b)")))
+  EXPECT_TRUE(std::regex_match(
+      lines[1],
+      std::regex(R"(\[\d+:ERROR:platform/base/logging_unittest\.cc:\d+\] b)")))
       << lines[1];
   EXPECT_EQ(lines[2], "[" + std::to_string(getpid()) + ":UNKNOWN::7] c");
   EXPECT_EQ(lines[3], "[" + std::to_string(getpid()) + ":VERBOSE2:x.cc:8] d");
@@ -252,7 +259,10 @@ TEST_F(LoggingTest, LeavesErrnoUnchanged) {
   EXPECT_FALSE(InitLogging(settings));
   ScopedStderrCapture capture(dir_ + "/stderr.txt");
   errno = EADDRINUSE;
-  { LogMessage message(__FILE__, __LINE__, LOGGING_ZELK); EXPECT_EQ(errno, EADDRINUSE); }
+  {
+    LogMessage message(__FILE__, __LINE__, LOGGING_ZELK);
+    EXPECT_EQ(errno, EADDRINUSE);
+  }
   EXPECT_EQ(errno, EADDRINUSE);
   LOG(ERROR) << "to a file that cannot open";
   EXPECT_EQ(errno, EADDRINUSE);
@@ -264,9 +274,12 @@ TEST_F(LoggingTest, ErrorsGoToStandardErrorWhenOnlyTheFileIsChosen) {
     LogSeverity severity;
     bool on_stderr;
   } kCases[] = {
-      {LOG_TO_FILE, LOGGING_ZELK, false},    {LOG_TO_FILE, LOGGING_WARNING, false},
-      {LOG_TO_FILE, LOGGING_ERROR, true},    {LOG_TO_FILE | LOG_TO_STDERR, LOGGING_ZELK, true},
-      {LOG_NONE, LOGGING_ERROR, true},       {LOG_NONE, LOGGING_WARNING, false},
+      {LOG_TO_FILE, LOGGING_ZELK, false},
+      {LOG_TO_FILE, LOGGING_WARNING, false},
+      {LOG_TO_FILE, LOGGING_ERROR, true},
+      {LOG_TO_FILE | LOG_TO_STDERR, LOGGING_ZELK, true},
+      {LOG_NONE, LOGGING_ERROR, true},
+      {LOG_NONE, LOGGING_WARNING, false},
       {LOG_TO_STDERR, LOGGING_INFO, true},
   };
   for (const auto& c : kCases) {
@@ -287,9 +300,7 @@ TEST_F(LoggingTest, ErrorsGoToStandardErrorWhenOnlyTheFileIsChosen) {
 }
 
 TEST_F(LoggingTest, OpensForAppendingAndRetriesUntilTheFolderExists) {
-  {
-    std::ofstream(log_path_) << "earlier run\n";
-  }
+  { std::ofstream(log_path_) << "earlier run\n"; }
   InitFileLogging(log_path_);
   LOG(WARNING) << "appended";
   EXPECT_EQ(Lines(ReadFile(log_path_)).size(), 2u);
@@ -315,9 +326,7 @@ TEST_F(LoggingTest, OpensForAppendingAndRetriesUntilTheFolderExists) {
 }
 
 TEST_F(LoggingTest, DeleteOldLogFileStartsAfresh) {
-  {
-    std::ofstream(log_path_) << "old\n";
-  }
+  { std::ofstream(log_path_) << "old\n"; }
   LoggingSettings settings;
   settings.logging_dest = LOG_TO_FILE;
   settings.log_file_path = log_path_;
@@ -337,10 +346,11 @@ TEST_F(LoggingTest, LinesFromManyThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([t] {
-      // Lengths vary up to several kilobytes so lines outgrow the stream's first buffer.
+      // Lengths vary up to several kilobytes so lines outgrow the stream's
+      // first buffer.
       for (int i = 0; i < kLines; ++i)
-        LOG(WARNING) << "thread " << t << " line " << i << " " << std::string((i * 37) % 5000, 'x')
-                     << " end";
+        LOG(WARNING) << "thread " << t << " line " << i << " "
+                     << std::string((i * 37) % 5000, 'x') << " end";
     });
   }
   for (auto& thread : threads)
@@ -348,11 +358,13 @@ TEST_F(LoggingTest, LinesFromManyThreadsStayWhole) {
 
   std::vector<std::string> lines = Lines(ReadFile(log_path_));
   ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
-  const std::regex pattern(R"(^\[\d+:\d+:\d{4}/\d{6}\.\d{6}:WARNING:[^\]]+\] thread \d line (\d+) (x*) end$)");
+  const std::regex pattern(
+      R"(^\[\d+:\d+:\d{4}/\d{6}\.\d{6}:WARNING:[^\]]+\] thread \d line (\d+) (x*) end$)");
   for (const auto& line : lines) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, pattern)) << line.substr(0, 200);
-    EXPECT_EQ(m[2].length(), static_cast<size_t>((std::stoi(m[1]) * 37) % 5000));
+    EXPECT_EQ(m[2].length(),
+              static_cast<size_t>((std::stoi(m[1]) * 37) % 5000));
   }
 }
 
@@ -381,7 +393,8 @@ TEST_F(LoggingTest, PlogAppendsTheSystemError) {
   errno = ENOENT;
   PLOG(ERROR) << "open failed";
   EXPECT_EQ(errno, ENOENT);
-  EXPECT_THAT(ReadFile(log_path_), HasSubstr("] open failed: No such file or directory (2)\n"));
+  EXPECT_THAT(ReadFile(log_path_),
+              HasSubstr("] open failed: No such file or directory (2)\n"));
 }
 
 TEST_F(LoggingTest, FatalWritesThenAborts) {
