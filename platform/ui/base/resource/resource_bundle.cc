@@ -1,0 +1,56 @@
+#include "ui/base/resource/resource_bundle.h"
+
+#include <limits>
+
+namespace ui {
+
+ResourceBundle::ResourceBundle() = default;
+ResourceBundle::~ResourceBundle() = default;
+
+// static
+ResourceBundle& ResourceBundle::GetSharedInstance() {
+  static ResourceBundle* const instance = new ResourceBundle();
+  return *instance;
+}
+
+void ResourceBundle::AddDataPackFromEntries(std::span<const DataPackEntry> entries) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!added_packs_.insert(entries.data()).second) {
+    return;
+  }
+  for (const DataPackEntry& entry : entries) {
+    // emplace keeps the entry of the pack added first.
+    data_resources_.emplace(entry.id, entry.data);
+  }
+}
+
+bool ResourceBundle::HasDataResource(int resource_id) const {
+  std::string_view data;
+  return FindResource(resource_id, &data);
+}
+
+std::string_view ResourceBundle::GetRawDataResource(int resource_id) const {
+  std::string_view data;
+  FindResource(resource_id, &data);
+  return data;
+}
+
+std::string ResourceBundle::LoadDataResourceString(int resource_id) const {
+  return std::string(GetRawDataResource(resource_id));
+}
+
+bool ResourceBundle::FindResource(int resource_id, std::string_view* data) const {
+  // Pack identifiers are 16 bits wide; anything outside can be in no pack.
+  if (resource_id < 0 || resource_id > std::numeric_limits<uint16_t>::max()) {
+    return false;
+  }
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = data_resources_.find(static_cast<uint16_t>(resource_id));
+  if (it == data_resources_.end()) {
+    return false;
+  }
+  *data = it->second;
+  return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#include "ui/base/resource/resource_bundle.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace ui {
+namespace {
+
+const DataPackEntry kFirstPack[] = {
+    {100, "first"},
+    {101, std::string_view("with\0nul", 8)},
+};
+const DataPackEntry kSecondPack[] = {
+    {100, "second"},
+    {200, "only second"},
+    {65535, "highest"},
+};
+
+TEST(ResourceBundleTest, ServesResourcesOfEveryPackAndTheFirstPackWins) {
+  ResourceBundle bundle;
+  bundle.AddDataPackFromEntries(kFirstPack);
+  bundle.AddDataPackFromEntries(kSecondPack);
+
+  EXPECT_EQ(bundle.GetRawDataResource(100), "first");
+  EXPECT_EQ(bundle.GetRawDataResource(200), "only second");
+  EXPECT_EQ(bundle.GetRawDataResource(65535), "highest");
+  // Binary resources keep every byte.
+  EXPECT_EQ(bundle.LoadDataResourceString(101), std::string("with\0nul", 8));
+  EXPECT_TRUE(bundle.HasDataResource(200));
+}
+
+TEST(ResourceBundleTest, MissingAndOutOfRangeIdentifiersGiveNothing) {
+  ResourceBundle bundle;
+  bundle.AddDataPackFromEntries(kSecondPack);
+  for (int id : {0, 101, -1, 65536, 100 + 65536}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(bundle.HasDataResource(id));
+    EXPECT_TRUE(bundle.GetRawDataResource(id).empty());
+    EXPECT_EQ(bundle.LoadDataResourceString(id), "");
+  }
+}
+
+}  // namespace
+}  // namespace ui
