@@ -1,0 +1,293 @@
+#include "zelk_ipc.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "control_channel/src/ipc_frame.h"
+#include "control_channel/src/test/test_router_peer.h"
+#include "gtest/gtest.h"
+
+namespace zelk::ipc {
+namespace {
+
+using test::TestRouterPeer;
+
+// What the callbacks of one handle saw, with a way to wait for it.
+struct Observed {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::string> broadcasts;
+  std::vector<std::string> messages;
+  std::vector<int32_t> statuses;
+
+  template <typename Predicate>
+  bool WaitUntil(Predicate predicate) {
+    std::unique_lock<std::mutex> guard(lock);
+    return changed.wait_for(guard, std::chrono::seconds(20),
+                            [&] { return predicate(*this); });
+  }
+};
+
+void OnBroadcast(const char* text, void* user_data) {
+  auto* observed = static_cast<Observed*>(user_data);
+  {
+    std::lock_guard<std::mutex> guard(observed->lock);
+    observed->broadcasts.push_back(text);
+  }
+  observed->changed.notify_all();
+}
+
+void OnMessage(const char* text, void* user_data) {
+  auto* observed = static_cast<Observed*>(user_data);
+  {
+    std::lock_guard<std::mutex> guard(observed->lock);
+    observed->messages.push_back(text);
+  }
+  observed->changed.notify_all();
+}
+
+void OnStatus(int32_t status, void* user_data) {
+  auto* observed = static_cast<Observed*>(user_data);
+  {
+    std::lock_guard<std::mutex> guard(observed->lock);
+    observed->statuses.push_back(status);
+  }
+  observed->changed.notify_all();
+}
+
+class ZelkIpcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config_.server_name = peer_.server_name().c_str();
+    config_.message_timeout = 0;
+    handle_ = zelk_ipc_client_create(&config_);
+    ASSERT_NE(handle_, nullptr);
+  }
+  void TearDown() override { zelk_ipc_client_destroy(handle_); }
+
+  std::string ConnectAndReceiveIdentity(const char* hello) {
+    EXPECT_EQ(zelk_ipc_client_connect(handle_, hello), ZELK_IPC_OK);
+    auto connect = peer_.ReceiveOfType(MessageType::CONNECT);
+    EXPECT_TRUE(connect);
+    return connect ? connect->identity : "";
+  }
+
+  TestRouterPeer peer_;
+  zelk_ipc_client_config config_{};
+  zelk_ipc_client* handle_ = nullptr;
+  // Callbacks may still run until TearDown destroys the handle, so
+  // everything they touch lives as long as the fixture.
+  Observed observed_;
+  Observed other_;
+};
+
+TEST(ZelkIpcHandleTest, NullHandlesAndTextsGiveResultCodes) {
+  EXPECT_EQ(zelk_ipc_client_connect(nullptr, "hello"),
+            ZELK_IPC_ERROR_INVALID_HANDLE);
+  EXPECT_EQ(zelk_ipc_client_send(nullptr, "text"),
+            ZELK_IPC_ERROR_INVALID_HANDLE);
+  EXPECT_EQ(zelk_ipc_client_send(nullptr, nullptr),
+            ZELK_IPC_ERROR_INVALID_HANDLE);
+  zelk_ipc_client_set_broadcast_callback(nullptr, OnBroadcast, nullptr);
+  zelk_ipc_client_set_message_callback(nullptr, OnMessage, nullptr);
+  zelk_ipc_client_set_status_callback(nullptr, OnStatus, nullptr);
+  zelk_ipc_client_destroy(nullptr);
+
+  zelk_ipc_client* handle = zelk_ipc_client_create(nullptr);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(zelk_ipc_client_send(handle, nullptr),
+            ZELK_IPC_ERROR_INVALID_ARGUMENT);
+  EXPECT_EQ(zelk_ipc_client_send(handle, "before connect"),
+            ZELK_IPC_ERROR_SEND);
+  zelk_ipc_client_destroy(handle);
+}
+
+TEST_F(ZelkIpcTest, ConnectSendsHelloOrTheDefaultText) {
+  const std::string id = ConnectAndReceiveIdentity(nullptr);
+  ASSERT_FALSE(id.empty());
+  zelk_ipc_client_destroy(handle_);
+  handle_ = zelk_ipc_client_create(&config_);
+  ASSERT_NE(handle_, nullptr);
+  ASSERT_EQ(zelk_ipc_client_connect(handle_, "hello"), ZELK_IPC_OK);
+  // The first handle's goodbye may come first.
+  auto connect = peer_.ReceiveOfType(MessageType::CONNECT);
+  ASSERT_TRUE(connect);
+  EXPECT_EQ(std::string(frame_text(connect->frame())), "hello");
+  EXPECT_NE(connect->identity, id);
+}
+
+TEST_F(ZelkIpcTest, DefaultHelloNamesTheIdentity) {
+  ASSERT_EQ(zelk_ipc_client_connect(handle_, nullptr), ZELK_IPC_OK);
+  auto connect = peer_.ReceiveOfType(MessageType::CONNECT);
+  ASSERT_TRUE(connect);
+  EXPECT_EQ(std::string(frame_text(connect->frame())),
+            "Hello from client " + connect->identity);
+}
+
+TEST_F(ZelkIpcTest, SendBeforeConnectSendsNothing) {
+  EXPECT_EQ(zelk_ipc_client_send(handle_, "too early"), ZELK_IPC_ERROR_SEND);
+  ConnectAndReceiveIdentity("hello");
+  ASSERT_EQ(zelk_ipc_client_send(handle_, "in time"), ZELK_IPC_OK);
+  // The first frame after CONNECT is the later message, not the early one.
+  auto next = peer_.Receive();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(std::string(frame_text(next->frame())), "in time");
+}
+
+TEST_F(ZelkIpcTest, CallbacksSetBeforeConnectGetTheirFrames) {
+  zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &observed_);
+  zelk_ipc_client_set_status_callback(handle_, OnStatus, &observed_);
+  const std::string id = ConnectAndReceiveIdentity("hello");
+  peer_.SendFrame(id, 3, "update ready");
+  peer_.SendFrame(id, 5, "directed");
+  ASSERT_TRUE(
+      observed_.WaitUntil([](Observed& o) { return !o.messages.empty(); }));
+  {
+    std::lock_guard<std::mutex> guard(observed_.lock);
+    EXPECT_EQ(observed_.broadcasts, std::vector<std::string>{"update ready"});
+    EXPECT_EQ(observed_.messages, std::vector<std::string>{"directed"});
+    EXPECT_EQ(observed_.statuses, (std::vector<int32_t>{1, 2}));
+  }
+  zelk_ipc_client_destroy(handle_);
+  handle_ = nullptr;
+  std::lock_guard<std::mutex> guard(observed_.lock);
+  EXPECT_EQ(observed_.statuses, (std::vector<int32_t>{1, 2, 0}));
+}
+
+TEST_F(ZelkIpcTest, CallbackSetAfterConnectWaitsForTheNextConnect) {
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &observed_);
+  std::string id = ConnectAndReceiveIdentity("hello");
+  zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  peer_.SendFrame(id, 3, "missed");
+  peer_.SendFrame(id, 5, "marker");  // dispatched after the broadcast
+  ASSERT_TRUE(
+      observed_.WaitUntil([](Observed& o) { return !o.messages.empty(); }));
+  {
+    std::lock_guard<std::mutex> guard(observed_.lock);
+    EXPECT_TRUE(observed_.broadcasts.empty());
+  }
+  // The message slot was set at connect, so changing it takes effect at once.
+  Observed& other = other_;
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
+  peer_.SendFrame(id, 5, "to other");
+  ASSERT_TRUE(other.WaitUntil([](Observed& o) { return !o.messages.empty(); }));
+
+  // A new connect installs the broadcast forwarder.
+  EXPECT_EQ(zelk_ipc_client_send(handle_, "still here"), ZELK_IPC_OK);
+  zelk_ipc_client_destroy(handle_);
+  handle_ = zelk_ipc_client_create(&config_);
+  zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  id = ConnectAndReceiveIdentity("hello");
+  peer_.SendFrame(id, 3, "seen");
+  ASSERT_TRUE(
+      observed_.WaitUntil([](Observed& o) { return !o.broadcasts.empty(); }));
+  // A null callback silences the slot.
+  zelk_ipc_client_set_broadcast_callback(handle_, nullptr, nullptr);
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
+  peer_.SendFrame(id, 3, "silenced");
+  peer_.SendFrame(id, 5, "after silence");
+  ASSERT_TRUE(
+      other.WaitUntil([](Observed& o) { return o.messages.size() == 1; }));
+}
+
+TEST_F(ZelkIpcTest, ReconnectOnTheSameHandleInstallsNewCallbacks) {
+  std::string id = ConnectAndReceiveIdentity("hello");
+  EXPECT_EQ(zelk_ipc_client_connect(handle_, "hello"), ZELK_IPC_OK);
+  zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  peer_.SendFrame(id, 3, "before");
+  // Connecting a connected client changes nothing but does install the
+  // forwarder, which reads the slot when each frame arrives.
+  EXPECT_EQ(zelk_ipc_client_connect(handle_, "hello"), ZELK_IPC_OK);
+  peer_.SendFrame(id, 3, "after");
+  ASSERT_TRUE(observed_.WaitUntil([](Observed& o) {
+    return !o.broadcasts.empty() && o.broadcasts.back() == "after";
+  }));
+}
+
+TEST_F(ZelkIpcTest, DestroyOfAConnectedHandleSaysGoodbye) {
+  const std::string id = ConnectAndReceiveIdentity("hello");
+  ASSERT_EQ(zelk_ipc_client_send(handle_, "message"), ZELK_IPC_OK);
+  zelk_ipc_client_destroy(handle_);
+  handle_ = nullptr;
+  auto goodbye = peer_.ReceiveOfType(MessageType::DISCONNECT);
+  ASSERT_TRUE(goodbye);
+  EXPECT_EQ(goodbye->identity, id);
+  EXPECT_EQ(std::string(frame_text(goodbye->frame())), "Goodbye");
+}
+
+TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
+  constexpr int kSenders = 4;
+  constexpr int kPerSender = 100;
+  Observed& first = observed_;
+  Observed& second = other_;
+  zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &first);
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &first);
+  const std::string id = ConnectAndReceiveIdentity("hello");
+
+  std::atomic<bool> stop{false};
+  std::thread replacer([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      Observed* target = i % 2 ? &first : &second;
+      zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, target);
+      zelk_ipc_client_set_message_callback(handle_, OnMessage, target);
+      std::this_thread::yield();
+    }
+  });
+  std::atomic<int> failures{0};
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kSenders; ++s) {
+    senders.emplace_back([&, s] {
+      for (int i = 0; i < kPerSender; ++i) {
+        const std::string text = std::to_string(s) + ":" + std::to_string(i);
+        if (zelk_ipc_client_send(handle_, text.c_str()) != ZELK_IPC_OK)
+          ++failures;
+      }
+    });
+  }
+  // The peer answers every tenth message with a broadcast and a message.
+  int received = 0;
+  while (received < kSenders * kPerSender) {
+    auto frame = peer_.ReceiveOfType(MessageType::CLIENT_MESSAGE);
+    ASSERT_TRUE(frame);
+    if (++received % 10 == 0) {
+      peer_.SendFrame(id, 3, "b" + std::to_string(received));
+      peer_.SendFrame(id, 5, "m" + std::to_string(received));
+    }
+  }
+  for (auto& sender : senders)
+    sender.join();
+  peer_.SendFrame(id, 3, "end");
+  auto saw_end = [](Observed& o) {
+    return !o.broadcasts.empty() && o.broadcasts.back() == "end";
+  };
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    for (Observed* o : {&first, &second}) {
+      std::lock_guard<std::mutex> guard(o->lock);
+      ended = ended || saw_end(*o);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  stop = true;
+  replacer.join();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(failures.load(), 0);
+  size_t broadcasts = 0, messages = 0;
+  for (Observed* o : {&first, &second}) {
+    std::lock_guard<std::mutex> guard(o->lock);
+    broadcasts += o->broadcasts.size();
+    messages += o->messages.size();
+  }
+  EXPECT_EQ(broadcasts, kSenders * kPerSender / 10 + 1u);
+  EXPECT_EQ(messages, kSenders * kPerSender / 10 + 0u);
+}
+
+}  // namespace
+}  // namespace zelk::ipc

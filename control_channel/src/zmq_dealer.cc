@@ -1,0 +1,211 @@
+#include "control_channel/src/zmq_dealer.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace zelk::ipc {
+
+namespace {
+
+constexpr int kHighWaterMark = 100;
+
+struct ContextSlot {
+  std::mutex lock;
+  std::shared_ptr<zmq::context_t> context;
+  bool ended = false;
+};
+
+ContextSlot& Slot() {
+  static ContextSlot slot;
+  return slot;
+}
+
+std::shared_ptr<zmq::context_t> RequireContext() {
+  std::shared_ptr<zmq::context_t> context = shared_context();
+  if (!context)
+    throw std::runtime_error("the ZeroMQ context has been shut down");
+  return context;
+}
+
+int MakeWakeFd() {
+  const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (fd < 0)
+    throw std::system_error(errno, std::generic_category(), "eventfd");
+  return fd;
+}
+
+}  // namespace
+
+std::shared_ptr<zmq::context_t> shared_context() {
+  ContextSlot& slot = Slot();
+  std::lock_guard<std::mutex> lock(slot.lock);
+  if (slot.ended)
+    return nullptr;
+  if (!slot.context)
+    slot.context = std::make_shared<zmq::context_t>(1, 1023);
+  return slot.context;
+}
+
+void shutdown_shared_context() {
+  std::shared_ptr<zmq::context_t> context;
+  {
+    ContextSlot& slot = Slot();
+    std::lock_guard<std::mutex> lock(slot.lock);
+    slot.ended = true;
+    context = std::move(slot.context);
+  }
+  if (!context)
+    return;
+  context->shutdown();
+  // Retries the termination while a signal interrupts it.
+  context->close();
+}
+
+ZmqDealer::ZmqDealer(std::shared_ptr<Logger> logger)
+    : context(RequireContext()),
+      socket(*context, zmq::socket_type::dealer),
+      logger(std::move(logger)),
+      wake_fd_(MakeWakeFd()) {}
+
+ZmqDealer::~ZmqDealer() {
+  ::close(wake_fd_);
+}
+
+void ZmqDealer::configure_socket(const std::string& identity,
+                                 int32_t send_timeout,
+                                 int32_t receive_timeout) {
+  socket.set(zmq::sockopt::linger, 0);
+  if (send_timeout >= 0)
+    socket.set(zmq::sockopt::sndtimeo, send_timeout);
+  if (receive_timeout >= 0)
+    socket.set(zmq::sockopt::rcvtimeo, receive_timeout);
+  socket.set(zmq::sockopt::sndhwm, kHighWaterMark);
+  socket.set(zmq::sockopt::rcvhwm, kHighWaterMark);
+  socket.set(zmq::sockopt::routing_id, zmq::buffer(identity));
+}
+
+bool ZmqDealer::connect(const std::string& endpoint,
+                        const std::string& identity,
+                        int32_t send_timeout,
+                        int32_t receive_timeout) {
+  std::lock_guard<std::mutex> lock(socket_lock);
+  try {
+    configure_socket(identity, send_timeout, receive_timeout);
+    socket.connect(endpoint);
+    return true;
+  } catch (const std::exception& e) {
+    log_error(logger, "ZmqDealer: Failed to connect to {} with identity {}: {}",
+              endpoint, identity, e.what());
+  } catch (...) {
+    log_error(logger,
+              "ZmqDealer: Failed to connect to {} with identity {} (unknown "
+              "exception)",
+              endpoint, identity);
+  }
+  return false;
+}
+
+void ZmqDealer::WakeReceiver() {
+  const uint64_t one = 1;
+  // A full counter already wakes the receiver, so a failed write loses
+  // nothing.
+  [[maybe_unused]] ssize_t written = ::write(wake_fd_, &one, sizeof(one));
+}
+
+void ZmqDealer::DrainWakeups() {
+  uint64_t count;
+  [[maybe_unused]] ssize_t got = ::read(wake_fd_, &count, sizeof(count));
+}
+
+bool ZmqDealer::send(const IpcFrame& frame) {
+  // Announce the send before reading `polling_` and the receiver sets
+  // `polling_` before reading `waiting_senders_` (both sequentially
+  // consistent): either it sees us and does not poll, or we see it and wake
+  // it.
+  waiting_senders_.fetch_add(1);
+  if (polling_.load())
+    WakeReceiver();
+  std::unique_lock<std::mutex> lock(socket_lock);
+  const bool last_waiting = waiting_senders_.fetch_sub(1) == 1;
+  bool sent = false;
+  try {
+    zmq::message_t message(sizeof(IpcFrame));
+    std::memcpy(message.data(), &frame, sizeof(IpcFrame));
+    if (socket.send(message, zmq::send_flags::none))
+      sent = true;
+    else
+      log_error(logger, "ZmqDealer: Failed to send message (timeout)");
+  } catch (const std::exception& e) {
+    log_error(logger, "ZmqDealer: Exception sending message: {}", e.what());
+  } catch (...) {
+    log_error(logger, "ZmqDealer: Unknown exception sending message");
+  }
+  lock.unlock();
+  if (last_waiting)
+    handoff_cv_.notify_all();
+  return sent;
+}
+
+ReceiveResult ZmqDealer::receive(int32_t timeout_ms) {
+  using std::chrono::milliseconds;
+  using std::chrono::steady_clock;
+  ReceiveResult result;
+  const steady_clock::time_point deadline =
+      steady_clock::now() + milliseconds(std::max<int32_t>(timeout_ms, 0));
+  std::unique_lock<std::mutex> lock(socket_lock);
+  // Step back while senders wait for the socket. Bounded by the period, so
+  // the caller still gets to look at its stop flag in time.
+  if (!handoff_cv_.wait_until(
+          lock, deadline, [this] { return waiting_senders_.load() == 0; })) {
+    return result;
+  }
+  polling_.store(true);
+  if (waiting_senders_.load() != 0) {
+    polling_.store(false);
+    return result;
+  }
+  try {
+    const auto left = std::chrono::duration_cast<milliseconds>(
+        deadline - steady_clock::now());
+    zmq_pollitem_t items[] = {
+        {socket.handle(), 0, ZMQ_POLLIN, 0},
+        {nullptr, wake_fd_, ZMQ_POLLIN, 0},
+    };
+    zmq::poll(items, 2, std::max(left, milliseconds(0)));
+    polling_.store(false);
+    if (items[1].revents & ZMQ_POLLIN)
+      DrainWakeups();
+    if (items[0].revents & ZMQ_POLLIN) {
+      zmq::message_t message;
+      if (socket.recv(message, zmq::recv_flags::none)) {
+        result.frame = read_frame(message.data(), message.size());
+        result.ok = true;
+      } else {
+        log_error(logger, "ZmqDealer: Failed to receive payload frame");
+      }
+    }
+  } catch (const std::exception& e) {
+    log_error(logger, "ZmqDealer: Exception in receive: {}", e.what());
+  } catch (...) {
+    log_error(logger, "ZmqDealer: Unknown exception in receive");
+  }
+  polling_.store(false);
+  return result;
+}
+
+int ZmqDealer::GetSocketOptionForTesting(int option) {
+  std::lock_guard<std::mutex> lock(socket_lock);
+  int value = 0;
+  size_t size = sizeof(value);
+  zmq_getsockopt(socket.handle(), option, &value, &size);
+  return value;
+}
+
+}  // namespace zelk::ipc
