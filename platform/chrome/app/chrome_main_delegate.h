@@ -1,0 +1,35 @@
+// Mirrors the platform's chrome/app/chrome_main_delegate.h: the browser's
+// start-up steps that run in every process before its sandbox is entered.
+// Carries the basic start-up (path keys) and the pre-sandbox step (user data
+// directory and logging set-up). Leaves out the content-layer base class, crash
+// reporting, resource bundles, feature lists and the sandbox itself.
+#ifndef CHROME_APP_CHROME_MAIN_DELEGATE_H_
+#define CHROME_APP_CHROME_MAIN_DELEGATE_H_
+
+#include <optional>
+
+namespace base {
+class CommandLine;
+}
+
+class ChromeMainDelegate {
+ public:
+  ChromeMainDelegate() = default;
+  ChromeMainDelegate(const ChromeMainDelegate&) = delete;
+  ChromeMainDelegate& operator=(const ChromeMainDelegate&) = delete;
+  ~ChromeMainDelegate() = default;
+
+  // Registers the browser's path keys. An exit code ends start-up; none means
+  // go on.
+  std::optional<int> BasicStartupComplete();
+
+  // Applies "--user-data-dir" and sets logging up. Needs the process's command
+  // line.
+  void PreSandboxStartup();
+
+ private:
+  void InitializeUserDataDir(const base::CommandLine& command_line,
+                             bool is_browser_process);
+};
+
+#endif  // CHROME_APP_CHROME_MAIN_DELEGATE_H_
