@@ -1,0 +1,276 @@
+// Starts the companion stand-in browser-control and the demonstration client
+// as real processes and checks what crossed the control channel.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::seconds;
+using std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// A child process with its output in a file and, optionally, its standard
+// input on a pipe the test writes to.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv,
+          const std::string& output_path,
+          bool with_console)
+      : output_path_(output_path) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int console[2] = {-1, -1};
+    if (with_console) {
+      if (::pipe2(console, O_CLOEXEC) != 0)
+        return;
+      posix_spawn_file_actions_adddup2(&actions, console[0], STDIN_FILENO);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null",
+                                       O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     output_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+      args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) !=
+        0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (with_console) {
+      ::close(console[0]);
+      console_fd_ = console[1];
+    }
+  }
+
+  ~Process() {
+    CloseConsole();
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool started() const { return pid_ > 0; }
+  std::string Output() const { return ReadFile(output_path_); }
+
+  void WriteLine(const std::string& line) {
+    const std::string data = line + "\n";
+    ASSERT_EQ(::write(console_fd_, data.data(), data.size()),
+              static_cast<ssize_t>(data.size()));
+  }
+
+  void CloseConsole() {
+    if (console_fd_ >= 0)
+      ::close(console_fd_);
+    console_fd_ = -1;
+  }
+
+  // Waits for the output to match `pattern`; false when the process ended
+  // or the deadline passed first.
+  bool WaitForOutput(const std::regex& pattern, seconds timeout = seconds(30)) {
+    const auto deadline = steady_clock::now() + timeout;
+    while (steady_clock::now() < deadline) {
+      if (std::regex_search(Output(), pattern))
+        return true;
+      if (HasExited())
+        return std::regex_search(Output(), pattern);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  bool HasExited() {
+    if (exited_)
+      return true;
+    int status;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+    }
+    return exited_;
+  }
+
+  // Exit code, or -1 when it did not end in time or ended by a signal.
+  int WaitForExit(seconds timeout = seconds(60)) {
+    const auto deadline = steady_clock::now() + timeout;
+    while (!HasExited() && steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!exited_ || !WIFEXITED(status_))
+      return -1;
+    return WEXITSTATUS(status_);
+  }
+
+  void Signal(int signal) { ::kill(pid_, signal); }
+
+ private:
+  std::string output_path_;
+  pid_t pid_ = -1;
+  int console_fd_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+class ControlChannelEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir_template[] = "/tmp/zelk_ipc_e2e_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir_template), nullptr);
+    dir_ = dir_template;
+  }
+  void TearDown() override {
+    std::remove((dir_ + "/companion.log").c_str());
+    std::remove((dir_ + "/client.log").c_str());
+    std::remove((dir_ + "/client2.log").c_str());
+    ::rmdir(dir_.c_str());
+  }
+
+  // Starts browser-control on a server name of this test's own; another name
+  // is tried when a port is taken by someone else.
+  std::unique_ptr<Process> StartCompanion(std::string* server_name) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      *server_name = "zelk_ipc_e2e_" + std::to_string(::getpid()) + "_" +
+                     std::to_string(attempt);
+      auto companion = std::make_unique<Process>(
+          std::vector<std::string>{BROWSER_CONTROL_PATH,
+                                   "--server-name=" + *server_name},
+          dir_ + "/companion.log", /*with_console=*/true);
+      if (!companion->started())
+        return nullptr;
+      if (companion->WaitForOutput(
+              std::regex("listening on tcp://127\\.0\\.0\\.1:")))
+        return companion;
+    }
+    return nullptr;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ControlChannelEndToEndTest, ClientAndCompanionExchangeFrames) {
+  std::string server_name;
+  auto companion = StartCompanion(&server_name);
+  ASSERT_TRUE(companion);
+
+  Process client(
+      {ZELK_IPC_DEMO_PATH, "--server-name=" + server_name, "--wait-seconds=60"},
+      dir_ + "/client.log", /*with_console=*/false);
+  ASSERT_TRUE(client.started());
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("type=1 \\(CONNECT\\) text=\"hello\" hex=68656c6c6f")))
+      << companion->Output();
+  companion->WriteLine("update 2.0 ready");
+  EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
+  ASSERT_TRUE(companion->WaitForOutput(std::regex("\\(DISCONNECT\\)")))
+      << companion->Output();
+
+  const std::string from_client = client.Output();
+  EXPECT_NE(from_client.find("demo: broadcast received: update 2.0 ready"),
+            std::string::npos)
+      << from_client;
+  EXPECT_NE(from_client.find("[INFO] [SERVER BROADCAST] update 2.0 ready"),
+            std::string::npos);
+
+  // Every frame came from the identity the client generated, in order.
+  std::smatch id_match;
+  ASSERT_TRUE(std::regex_search(
+      from_client, id_match,
+      std::regex("Generated identity: ([0-9]+_[0-9a-f]{8})")));
+  const std::string id = id_match[1];
+  const std::string frames = companion->Output();
+  const std::vector<std::string> expected = {
+      "frame from " + id + ": size=256 type=1 (CONNECT) text=\"hello\"",
+      "frame from " + id +
+          ": size=256 type=4 (CLIENT_MESSAGE) text=\"demo message 1\"",
+      "frame from " + id +
+          ": size=256 type=4 (CLIENT_MESSAGE) text=\"demo message 2\"",
+      "frame from " + id +
+          ": size=256 type=4 (CLIENT_MESSAGE) text=\"demo message 3\"",
+      "broadcast to 1 client(s): \"update 2.0 ready\"",
+      "frame from " + id +
+          ": size=256 type=4 (CLIENT_MESSAGE) text=\"demo got broadcast: "
+          "update 2.0 ready\"",
+      "frame from " + id +
+          ": size=256 type=2 (DISCONNECT) text=\"Goodbye\" hex=476f6f64627965",
+  };
+  size_t at = 0;
+  for (const std::string& line : expected) {
+    const size_t found = frames.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << frames;
+    at = found + line.size();
+  }
+
+  // After the goodbye nobody is left to broadcast to.
+  companion->WriteLine("nobody");
+  EXPECT_TRUE(companion->WaitForOutput(
+      std::regex("broadcast to 0 client\\(s\\): \"nobody\"")));
+  companion->Signal(SIGTERM);
+  EXPECT_EQ(companion->WaitForExit(), 0) << companion->Output();
+  EXPECT_NE(companion->Output().find("[browser-control] stopped"),
+            std::string::npos);
+}
+
+TEST_F(ControlChannelEndToEndTest, BroadcastReachesEveryConnectedClient) {
+  std::string server_name;
+  auto companion = StartCompanion(&server_name);
+  ASSERT_TRUE(companion);
+  Process first(
+      {ZELK_IPC_DEMO_PATH, "--server-name=" + server_name, "--wait-seconds=60"},
+      dir_ + "/client.log", /*with_console=*/false);
+  Process second(
+      {ZELK_IPC_DEMO_PATH, "--server-name=" + server_name, "--wait-seconds=60"},
+      dir_ + "/client2.log", /*with_console=*/false);
+  ASSERT_TRUE(first.started());
+  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex(R"((\(CONNECT\) text="hello"[\s\S]*){2})")))
+      << companion->Output();
+  companion->WriteLine("to all");
+  EXPECT_EQ(first.WaitForExit(), 0) << first.Output();
+  EXPECT_EQ(second.WaitForExit(), 0) << second.Output();
+  EXPECT_NE(companion->Output().find("broadcast to 2 client(s): \"to all\""),
+            std::string::npos);
+  for (Process* client : {&first, &second}) {
+    EXPECT_NE(client->Output().find("demo: broadcast received: to all"),
+              std::string::npos);
+  }
+}
+
+TEST_F(ControlChannelEndToEndTest, CompanionRefusesUnknownArguments) {
+  Process companion({BROWSER_CONTROL_PATH, "--bogus"}, dir_ + "/companion.log",
+                    /*with_console=*/false);
+  ASSERT_TRUE(companion.started());
+  EXPECT_EQ(companion.WaitForExit(), 2);
+  EXPECT_NE(companion.Output().find("unknown argument: --bogus"),
+            std::string::npos);
+}
+
+}  // namespace
