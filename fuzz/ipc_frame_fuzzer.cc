@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t kept = size < sizeof(IpcFrame) ? size : sizeof(IpcFrame);
   Require(std::memcmp(&frame, data, kept) == 0, "frame differs from message");
   for (size_t i = kept; i < sizeof(IpcFrame); ++i)
-    Require(reinterpret_cast<const uint8_t*>(&frame)[i] == 0, "not zero-filled");
+    Require(reinterpret_cast<const uint8_t*>(&frame)[i] == 0,
+            "not zero-filled");
   const std::string_view text = zelk::ipc::frame_text(frame);
   Require(text.size() <= zelk::ipc::kFrameTextSize, "text past its area");
   Require(text.data() == frame.text, "text outside the frame");
