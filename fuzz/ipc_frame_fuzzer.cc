@@ -63,7 +63,8 @@ Client& FuzzClient() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const IpcFrame frame = zelk::ipc::read_frame(data, size);
   const size_t kept = size < sizeof(IpcFrame) ? size : sizeof(IpcFrame);
-  Require(std::memcmp(&frame, data, kept) == 0, "frame differs from message");
+  Require(kept == 0 || std::memcmp(&frame, data, kept) == 0,
+          "frame differs from message");
   for (size_t i = kept; i < sizeof(IpcFrame); ++i)
     Require(reinterpret_cast<const uint8_t*>(&frame)[i] == 0,
             "not zero-filled");
