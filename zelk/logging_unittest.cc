@@ -203,6 +203,28 @@ TEST_F(ProductLogTest, RestartingTheBrowserKeepsEarlierLines) {
   EXPECT_NE(lines[0].pid, lines[3].pid);
 }
 
+// The set-up checks nothing: without a usable folder or file the process runs
+// on and its lines are lost, errors still reaching standard error.
+TEST_F(ProductLogTest, UnusableFolderOrFileLosesTheLinesButNotTheProcess) {
+  // The user data directory is a file, so "logs" cannot be made.
+  ASSERT_TRUE(base::WriteFile(user_data_dir_, "not a folder"));
+  ProcessRun browser = StartUp("", "no folder");
+  EXPECT_EQ(browser.exit_code, 0);
+  EXPECT_THAT(browser.stderr_text, HasSubstr("error no folder"));
+  ASSERT_TRUE(base::DeleteFile(user_data_dir_));
+
+  // The log file's name is taken by a folder, so it cannot be opened.
+  ASSERT_TRUE(base::CreateDirectory(ProductLog()));
+  browser = StartUp("", "no file");
+  EXPECT_EQ(browser.exit_code, 0);
+  EXPECT_THAT(browser.stderr_text, HasSubstr("error no file"));
+  EXPECT_TRUE(base::IsDirectoryEmpty(ProductLog()));
+
+  ASSERT_TRUE(base::DeleteFile(ProductLog()));
+  ASSERT_EQ(StartUp("", "usable again").exit_code, 0);
+  EXPECT_EQ(ReadLog(ProductLog()).size(), 3u);
+}
+
 // "enable-logging" with a value hands logging to the platform: its file in the
 // user data directory (started afresh by the browser process), its "log-level",
 // its destinations.

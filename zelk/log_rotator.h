@@ -1,0 +1,60 @@
+// Size-based rotation of the product log. The browser process checks the live
+// log every 10 seconds; once it has reached 10 MiB its content becomes backup 1
+// of four numbered backups and the live log is emptied, while every process
+// goes on appending to it.
+#ifndef ZELK_LOG_ROTATOR_H_
+#define ZELK_LOG_ROTATOR_H_
+
+#include <cstdint>
+#include <mutex>
+
+#include "base/files/file.h"
+#include "base/files/file_path.h"
+
+namespace zelk {
+
+// The live log is rotated when its size is at least this.
+inline constexpr int64_t kMaxLogFileSize = 10 * 1024 * 1024;
+inline constexpr int kMaxLogBackups = 4;
+
+// Rotates the live log when it is due, keeping backups "<log>.1" (newest) to
+// "<log>.4". Two processes never rotate one log at the same time: a rotation
+// holds a POSIX record lock on
+// "<log>.lock".
+class LogRotator {
+ public:
+  explicit LogRotator(const base::FilePath& log_path);
+  LogRotator(const LogRotator&) = delete;
+  LogRotator& operator=(const LogRotator&) = delete;
+  ~LogRotator();
+
+  // One check, and a rotation when due. Blocking file work. While the log is
+  // small it costs one file-status call; nothing else is touched.
+  void RotateIfNeeded();
+
+  // Moves each backup up by one, dropping the oldest.
+  void ShiftBackups();
+
+  // The path of backup `n`: the log path with "." and `n` added.
+  base::FilePath BackupPath(int n) const;
+
+  // Truncates through `log_file` in place of the process-wide handle.
+  void SetLogFileForTesting(base::File* log_file) { log_file_ = log_file; }
+
+ private:
+  base::FilePath log_path_;
+  base::FilePath lock_path_;
+  // The process-wide handle on the live log; not owned.
+  base::File* log_file_;
+  // Open only during a rotation, or between attempts while another process
+  // holds the lock.
+  base::File lock_file_;
+  int64_t max_size_;
+  int32_t max_backups_;
+  // One rotation of this rotator at a time.
+  std::mutex lock_;
+};
+
+}  // namespace zelk
+
+#endif  // ZELK_LOG_ROTATOR_H_

@@ -1,0 +1,315 @@
+#include "zelk/log_rotator.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/command_line.h"
+#include "base/files/file.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
+#include "chrome/app/chrome_main_delegate.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "zelk/test/logging_test_processes.h"
+
+namespace zelk {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Holds the record lock on "--lock-file" until "--release-marker" appears.
+int HoldLock(const base::CommandLine& command_line) {
+  base::File lock_file(command_line.GetSwitchValuePath("lock-file"),
+                       base::File::FLAG_OPEN_ALWAYS | base::File::FLAG_READ |
+                           base::File::FLAG_WRITE);
+  if (!lock_file.IsValid() || lock_file.Lock() != base::File::FILE_OK)
+    return 2;
+  if (!base::WriteFile(command_line.GetSwitchValuePath("locked-marker"), ""))
+    return 3;
+  return test::WaitForFile(command_line.GetSwitchValueASCII("release-marker"))
+             ? 0
+             : 4;
+}
+[[maybe_unused]] const bool kHoldLockRegistered =
+    test::RegisterChildRole("hold-lock", &HoldLock);
+
+// A renderer that logs one line, waits for "--go-marker", then logs another.
+int LogAroundARotation(const base::CommandLine& command_line) {
+  ChromeMainDelegate delegate;
+  delegate.BasicStartupComplete();
+  delegate.PreSandboxStartup();
+  LOG(ZELK) << "zelk::LogRotatorTest - before the rotation";
+  if (!base::WriteFile(command_line.GetSwitchValuePath("ready-marker"), ""))
+    return 2;
+  if (!test::WaitForFile(command_line.GetSwitchValueASCII("go-marker")))
+    return 3;
+  LOG(ZELK) << "zelk::LogRotatorTest - after the rotation";
+  return 0;
+}
+[[maybe_unused]] const bool kLogAroundRegistered =
+    test::RegisterChildRole("log-around-a-rotation", &LogAroundARotation);
+
+std::string ReadFile(const base::FilePath& path) {
+  std::string text;
+  EXPECT_TRUE(base::ReadFileToString(path, &text)) << path.value();
+  return text;
+}
+
+int64_t FileSize(const base::FilePath& path) {
+  int64_t size = -1;
+  base::GetFileSize(path, &size);
+  return size;
+}
+
+// Whether this process has `path` open.
+bool IsOpenInThisProcess(const base::FilePath& path) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir)
+    return false;
+  bool open = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    char target[4096];
+    ssize_t n = readlink(link.c_str(), target, sizeof(target) - 1);
+    if (n > 0 && std::string(target, static_cast<size_t>(n)) == path.value())
+      open = true;
+  }
+  closedir(dir);
+  return open;
+}
+
+class LogRotatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+    logs_ = temp_dir_.GetPath().Append("logs");
+    ASSERT_TRUE(base::CreateDirectory(logs_));
+    log_path_ = logs_.Append("zelk_browser.log");
+    lock_path_ = logs_.Append("zelk_browser.log.lock");
+  }
+
+  // A live log that starts with `head` and is `size` bytes long.
+  void WriteLog(const std::string& head, int64_t size) {
+    ASSERT_TRUE(base::WriteFile(log_path_, head));
+    base::File file(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+    ASSERT_TRUE(file.SetLength(size));
+  }
+
+  // The rotator as the browser has it, truncating through an open handle on the
+  // live log.
+  void Rotate() {
+    base::File handle(log_path_,
+                      base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+    LogRotator rotator(log_path_);
+    rotator.SetLogFileForTesting(&handle);
+    rotator.RotateIfNeeded();
+  }
+
+  base::FilePath Backup(int n) const {
+    return logs_.Append("zelk_browser.log." + std::to_string(n));
+  }
+
+  base::ScopedTempDir temp_dir_;
+  base::FilePath logs_;
+  base::FilePath log_path_;
+  base::FilePath lock_path_;
+};
+
+TEST_F(LogRotatorTest, RotatesFromExactlyTheThreshold) {
+  ASSERT_EQ(kMaxLogFileSize, 10485760);
+  const struct {
+    int64_t size;
+    bool rotated;
+  } kCases[] = {
+      {0, false},       {1000, false},    {10485759, false},
+      {10485760, true}, {10485761, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.size);
+    WriteLog("live log head", c.size);
+    Rotate();
+    if (c.rotated) {
+      EXPECT_EQ(FileSize(log_path_), 0);
+      EXPECT_EQ(FileSize(Backup(1)), c.size);
+      EXPECT_THAT(ReadFile(Backup(1)), StartsWith("live log head"));
+      // Created on first use, never deleted.
+      EXPECT_TRUE(base::PathExists(lock_path_));
+      ASSERT_TRUE(base::DeleteFile(Backup(1)));
+    } else {
+      EXPECT_EQ(FileSize(log_path_), c.size);
+      EXPECT_FALSE(base::PathExists(Backup(1)));
+      // Below the threshold nothing but the file's status is looked at.
+      EXPECT_FALSE(base::PathExists(lock_path_));
+    }
+    EXPECT_FALSE(IsOpenInThisProcess(lock_path_));
+  }
+}
+
+TEST_F(LogRotatorTest, BackupChainMovesUpAndDropsTheOldest) {
+  for (int n = 1; n <= 4; ++n)
+    ASSERT_TRUE(base::WriteFile(Backup(n), "backup " + std::to_string(n)));
+  WriteLog("live", kMaxLogFileSize);
+  Rotate();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_THAT(ReadFile(Backup(1)), StartsWith("live"));
+  EXPECT_EQ(ReadFile(Backup(2)), "backup 1");
+  EXPECT_EQ(ReadFile(Backup(3)), "backup 2");
+  EXPECT_EQ(ReadFile(Backup(4)), "backup 3");
+  EXPECT_FALSE(base::PathExists(Backup(5)));
+}
+
+TEST_F(LogRotatorTest, AGapInTheChainMovesUp) {
+  ASSERT_TRUE(base::WriteFile(Backup(1), "backup 1"));
+  ASSERT_TRUE(base::WriteFile(Backup(3), "backup 3"));
+  WriteLog("live", kMaxLogFileSize);
+  Rotate();
+  EXPECT_THAT(ReadFile(Backup(1)), StartsWith("live"));
+  EXPECT_EQ(ReadFile(Backup(2)), "backup 1");
+  EXPECT_FALSE(base::PathExists(Backup(3)));
+  EXPECT_EQ(ReadFile(Backup(4)), "backup 3");
+}
+
+TEST_F(LogRotatorTest, BackupPathAddsTheNumberAfterTheExtension) {
+  LogRotator rotator(log_path_);
+  EXPECT_EQ(rotator.BackupPath(1), logs_.Append("zelk_browser.log.1"));
+  EXPECT_EQ(rotator.BackupPath(4), logs_.Append("zelk_browser.log.4"));
+  EXPECT_EQ(rotator.BackupPath(12), logs_.Append("zelk_browser.log.12"));
+}
+
+TEST_F(LogRotatorTest,
+       AnotherProcessHoldingTheLockBlocksRotationUntilReleased) {
+  const base::FilePath locked = temp_dir_.GetPath().Append("locked");
+  const base::FilePath release = temp_dir_.GetPath().Append("release");
+  test::ChildOptions options;
+  options.args = {"--lock-file=" + lock_path_.value(),
+                  "--locked-marker=" + locked.value(),
+                  "--release-marker=" + release.value()};
+  pid_t holder = test::StartChild("hold-lock", options);
+  ASSERT_GT(holder, 0);
+  ASSERT_TRUE(test::WaitForFile(locked.value()));
+
+  WriteLog("live", kMaxLogFileSize);
+  base::File handle(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+  LogRotator rotator(log_path_);
+  rotator.SetLogFileForTesting(&handle);
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), kMaxLogFileSize);
+  EXPECT_FALSE(base::PathExists(Backup(1)));
+  // Kept open for the next attempt.
+  EXPECT_TRUE(IsOpenInThisProcess(lock_path_));
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), kMaxLogFileSize);
+
+  ASSERT_TRUE(base::WriteFile(release, ""));
+  EXPECT_EQ(test::WaitForChild(holder), 0);
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+  EXPECT_FALSE(IsOpenInThisProcess(lock_path_));
+}
+
+TEST_F(LogRotatorTest, LinesOfAnotherProcessAfterARotationStartTheEmptiedLog) {
+  const base::FilePath ready = temp_dir_.GetPath().Append("ready");
+  const base::FilePath go = temp_dir_.GetPath().Append("go");
+  const base::FilePath home = temp_dir_.GetPath().Append("home");
+  test::ChildOptions options;
+  options.args = {
+      "--type=renderer", "--user-data-dir=" + temp_dir_.GetPath().value(),
+      "--ready-marker=" + ready.value(), "--go-marker=" + go.value()};
+  options.env = {"HOME=" + home.value(), "XDG_CONFIG_HOME=" + home.value()};
+  pid_t renderer = test::StartChild("log-around-a-rotation", options);
+  ASSERT_GT(renderer, 0);
+  ASSERT_TRUE(test::WaitForFile(ready.value()));
+
+  // The renderer's first line, then enough of the browser's to reach the
+  // threshold.
+  const std::string first = ReadFile(log_path_);
+  ASSERT_THAT(first, HasSubstr("before the rotation"));
+  {
+    base::File appender(log_path_,
+                        base::File::FLAG_OPEN | base::File::FLAG_APPEND);
+    std::string filler(kMaxLogFileSize - static_cast<int64_t>(first.size()),
+                       'x');
+    ASSERT_TRUE(appender.WriteAtCurrentPosAndCheck(std::span(
+        reinterpret_cast<const uint8_t*>(filler.data()), filler.size())));
+  }
+  Rotate();
+  ASSERT_EQ(FileSize(log_path_), 0);
+
+  ASSERT_TRUE(base::WriteFile(go, ""));
+  ASSERT_EQ(test::WaitForChild(renderer), 0);
+  const std::string live = ReadFile(log_path_);
+  EXPECT_THAT(live, StartsWith("[" + std::to_string(renderer) + ":"));
+  EXPECT_THAT(live, HasSubstr("after the rotation"));
+  EXPECT_EQ(live.find('\0'), std::string::npos);
+  EXPECT_EQ(std::count(live.begin(), live.end(), '\n'), 1);
+  EXPECT_THAT(ReadFile(Backup(1)), StartsWith(first));
+}
+
+TEST_F(LogRotatorTest, MissingLogIsLeftAlone) {
+  Rotate();
+  LogRotator rotator(log_path_);
+  rotator.RotateIfNeeded();
+  EXPECT_FALSE(base::PathExists(log_path_));
+  EXPECT_FALSE(base::PathExists(lock_path_));
+  EXPECT_FALSE(base::PathExists(Backup(1)));
+}
+
+TEST_F(LogRotatorTest, LockFileThatCannotBeOpenedSkipsTheRotationUntilItCan) {
+  ASSERT_TRUE(base::CreateDirectory(lock_path_));
+  WriteLog("live", kMaxLogFileSize);
+  Rotate();
+  EXPECT_EQ(FileSize(log_path_), kMaxLogFileSize);
+  EXPECT_FALSE(base::PathExists(Backup(1)));
+
+  ASSERT_TRUE(base::DeletePathRecursively(lock_path_));
+  Rotate();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+}
+
+TEST_F(LogRotatorTest, FailedCopyStillEmptiesTheLiveLog) {
+  // Backup 1 is a link into a folder that does not exist: it is not moved and
+  // cannot be written.
+  ASSERT_EQ(
+      symlink(temp_dir_.GetPath().Append("missing/backup").value().c_str(),
+              Backup(1).value().c_str()),
+      0);
+  WriteLog("live", kMaxLogFileSize);
+  Rotate();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_FALSE(base::PathExists(Backup(2)));
+}
+
+TEST_F(LogRotatorTest, FailedMoveStillRotates) {
+  ASSERT_TRUE(base::WriteFile(Backup(1), "backup 1"));
+  // A folder that is not empty cannot be replaced by a file.
+  ASSERT_TRUE(base::CreateDirectory(Backup(2).Append("inside")));
+  WriteLog("live", kMaxLogFileSize);
+  Rotate();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  // The old backup 1 could not move up; the copy of the live log replaced it.
+  EXPECT_THAT(ReadFile(Backup(1)), StartsWith("live"));
+  EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+}
+
+TEST_F(LogRotatorTest, TruncatesByPathWhenTheSharedHandleIsNotOpen) {
+  WriteLog("live", kMaxLogFileSize);
+  base::File never_opened;
+  LogRotator rotator(log_path_);
+  rotator.SetLogFileForTesting(&never_opened);
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+}
+
+}  // namespace
+}  // namespace zelk
