@@ -165,6 +165,7 @@ double MicrosSince(Clock::time_point start) {
 // Waits (spinning, on the benchmark's side only) until the callback ran.
 void WaitFor(const std::atomic<long>& counter, long value) {
   while (counter.load(std::memory_order_acquire) < value) {
+    __builtin_ia32_pause();
   }
 }
 

@@ -95,8 +95,10 @@ void Client::disconnect() {
   } catch (const std::exception& e) {
     log_error(logger, "Error sending disconnect message: {}", e.what());
   }
-  if (receiver_thread.joinable())
+  if (receiver_thread.joinable()) {
+    dealer->interrupt_receive();
     receiver_thread.join();
+  }
   const std::string had_identity = std::move(identity);
   identity.clear();
   set_status(ConnectionStatus::DISCONNECTED);

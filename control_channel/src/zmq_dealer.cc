@@ -1,5 +1,6 @@
 #include "control_channel/src/zmq_dealer.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -72,6 +73,7 @@ ZmqDealer::ZmqDealer(std::shared_ptr<Logger> logger)
     : context(RequireContext()),
       socket(*context, zmq::socket_type::dealer),
       logger(std::move(logger)),
+      zmq_fd_(socket.get(zmq::sockopt::fd)),
       wake_fd_(MakeWakeFd()) {}
 
 ZmqDealer::~ZmqDealer() {
@@ -124,16 +126,16 @@ void ZmqDealer::DrainWakeups() {
   [[maybe_unused]] ssize_t got = ::read(wake_fd_, &count, sizeof(count));
 }
 
+bool ZmqDealer::HasInputLocked() {
+  return (socket.get(zmq::sockopt::events) & ZMQ_POLLIN) != 0;
+}
+
+void ZmqDealer::interrupt_receive() {
+  WakeReceiver();
+}
+
 bool ZmqDealer::send(const IpcFrame& frame) {
-  // Announce the send before reading `polling_` and the receiver sets
-  // `polling_` before reading `waiting_senders_` (both sequentially
-  // consistent): either it sees us and does not poll, or we see it and wake
-  // it.
-  waiting_senders_.fetch_add(1);
-  if (polling_.load())
-    WakeReceiver();
   std::unique_lock<std::mutex> lock(socket_lock);
-  const bool last_waiting = waiting_senders_.fetch_sub(1) == 1;
   bool sent = false;
   try {
     zmq::message_t message(sizeof(IpcFrame));
@@ -142,14 +144,15 @@ bool ZmqDealer::send(const IpcFrame& frame) {
       sent = true;
     else
       log_error(logger, "ZmqDealer: Failed to send message (timeout)");
+    // The send may have taken the notification meant for the waiting
+    // receiver.
+    if (receiver_waiting_.load() && HasInputLocked())
+      WakeReceiver();
   } catch (const std::exception& e) {
     log_error(logger, "ZmqDealer: Exception sending message: {}", e.what());
   } catch (...) {
     log_error(logger, "ZmqDealer: Unknown exception sending message");
   }
-  lock.unlock();
-  if (last_waiting)
-    handoff_cv_.notify_all();
   return sent;
 }
 
@@ -159,44 +162,46 @@ ReceiveResult ZmqDealer::receive(int32_t timeout_ms) {
   ReceiveResult result;
   const steady_clock::time_point deadline =
       steady_clock::now() + milliseconds(std::max<int32_t>(timeout_ms, 0));
-  std::unique_lock<std::mutex> lock(socket_lock);
-  // Step back while senders wait for the socket. Bounded by the period, so
-  // the caller still gets to look at its stop flag in time.
-  if (!handoff_cv_.wait_until(
-          lock, deadline, [this] { return waiting_senders_.load() == 0; })) {
-    return result;
-  }
-  polling_.store(true);
-  if (waiting_senders_.load() != 0) {
-    polling_.store(false);
-    return result;
-  }
   try {
-    const auto left = std::chrono::duration_cast<milliseconds>(
-        deadline - steady_clock::now());
-    zmq_pollitem_t items[] = {
-        {socket.handle(), 0, ZMQ_POLLIN, 0},
-        {nullptr, wake_fd_, ZMQ_POLLIN, 0},
-    };
-    zmq::poll(items, 2, std::max(left, milliseconds(0)));
-    polling_.store(false);
-    if (items[1].revents & ZMQ_POLLIN)
-      DrainWakeups();
-    if (items[0].revents & ZMQ_POLLIN) {
-      zmq::message_t message;
-      if (socket.recv(message, zmq::recv_flags::none)) {
-        result.frame = read_frame(message.data(), message.size());
-        result.ok = true;
-      } else {
-        log_error(logger, "ZmqDealer: Failed to receive payload frame");
+    while (true) {
+      {
+        std::lock_guard<std::mutex> lock(socket_lock);
+        if (HasInputLocked()) {
+          zmq::message_t message;
+          if (socket.recv(message, zmq::recv_flags::none)) {
+            result.frame = read_frame(message.data(), message.size());
+            result.ok = true;
+          } else {
+            log_error(logger, "ZmqDealer: Failed to receive payload frame");
+          }
+          return result;
+        }
+        // Set under the lock, after the check: a send that follows sees it.
+        receiver_waiting_.store(true);
       }
+      const auto left = std::chrono::duration_cast<milliseconds>(
+          deadline - steady_clock::now());
+      if (left.count() <= 0)
+        break;
+      pollfd fds[] = {{zmq_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+      const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
+      receiver_waiting_.store(false);
+      if (ready < 0 && errno != EINTR)
+        throw std::system_error(errno, std::generic_category(), "poll");
+      if (ready > 0 && (fds[1].revents & POLLIN)) {
+        DrainWakeups();
+        break;
+      }
+      if (ready == 0)
+        break;
+      // The socket signalled: look again.
     }
   } catch (const std::exception& e) {
     log_error(logger, "ZmqDealer: Exception in receive: {}", e.what());
   } catch (...) {
     log_error(logger, "ZmqDealer: Unknown exception in receive");
   }
-  polling_.store(false);
+  receiver_waiting_.store(false);
   return result;
 }
 

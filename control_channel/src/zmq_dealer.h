@@ -4,7 +4,6 @@
 #define CONTROL_CHANNEL_SRC_ZMQ_DEALER_H_
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +45,9 @@ class ZmqDealer {
   bool send(const IpcFrame& frame);
   ReceiveResult receive(int32_t timeout_ms);
 
+  // Makes a receive that is waiting, or the next one, return at once.
+  void interrupt_receive();
+
   // Reads an integer option of the socket.
   int GetSocketOptionForTesting(int option);
 
@@ -55,21 +57,24 @@ class ZmqDealer {
                         int32_t receive_timeout);
   void WakeReceiver();
   void DrainWakeups();
+  // Under `socket_lock`: whether input is pending. Also processes the
+  // socket's pending commands, which re-arms its notification descriptor.
+  bool HasInputLocked();
 
   std::shared_ptr<zmq::context_t> context;
   zmq::socket_t socket;
   std::shared_ptr<Logger> logger;
   std::mutex socket_lock;
 
-  // A receiver polls with `socket_lock` held, for up to its whole period. So
-  // that a send never waits that out, a sender announces itself in
-  // `waiting_senders_`, wakes a polling receiver through `wake_fd_` (polled
-  // beside the socket), and the receiver steps back on `handoff_cv_` until
-  // every announced sender has taken the lock.
+  // The receiver waits for input outside `socket_lock`, on the socket's
+  // notification descriptor (`zmq_fd_`) beside `wake_fd_`, and takes the lock
+  // only for the socket calls themselves, so a send never waits out the
+  // receiver's period. The notification descriptor is edge-triggered and a
+  // send may consume its signal; a sender that finds input pending while the
+  // receiver waits therefore wakes it through `wake_fd_`.
+  int zmq_fd_ = -1;
   int wake_fd_ = -1;
-  std::atomic<int> waiting_senders_{0};
-  std::atomic<bool> polling_{false};
-  std::condition_variable handoff_cv_;
+  std::atomic<bool> receiver_waiting_{false};
 };
 
 }  // namespace zelk::ipc
