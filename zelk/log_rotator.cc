@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/files/file_util.h"
+#include "base/no_destructor.h"
 
 namespace zelk {
 namespace {
@@ -14,8 +15,8 @@ bool IsBelow(int64_t size, int64_t max_size) {
 // The process-wide handle on the live log, through which a rotation truncates
 // it. Never destroyed: pool tasks may still rotate while the process exits.
 base::File* GetSharedLogFile() {
-  static base::File* const shared_log_file = new base::File;
-  return shared_log_file;
+  static base::NoDestructor<base::File> shared_log_file;
+  return shared_log_file.get();
 }
 
 }  // namespace
@@ -36,7 +37,7 @@ void LogRotator::RotateIfNeeded() {
   if (!base::GetFileSize(log_path_, &size) || IsBelow(size, max_size_))
     return;
 
-  std::lock_guard<std::mutex> hold(lock_);
+  base::AutoLock hold(lock_);
   if (!base::GetFileSize(log_path_, &size) || IsBelow(size, max_size_))
     return;
 

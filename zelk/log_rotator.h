@@ -6,10 +6,11 @@
 #define ZELK_LOG_ROTATOR_H_
 
 #include <cstdint>
-#include <mutex>
 
 #include "base/files/file.h"
 #include "base/files/file_path.h"
+#include "base/memory/raw_ptr.h"
+#include "base/synchronization/lock.h"
 
 namespace zelk {
 
@@ -45,14 +46,14 @@ class LogRotator {
   base::FilePath log_path_;
   base::FilePath lock_path_;
   // The process-wide handle on the live log; not owned.
-  base::File* log_file_;
+  raw_ptr<base::File> log_file_;
   // Open only during a rotation, or between attempts while another process
   // holds the lock.
   base::File lock_file_;
   int64_t max_size_;
   int32_t max_backups_;
   // One rotation of this rotator at a time.
-  std::mutex lock_;
+  base::Lock lock_;
 };
 
 }  // namespace zelk
