@@ -1,0 +1,92 @@
+#include "base/process/internal_linux.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
+
+namespace base::internal {
+
+namespace {
+
+FilePath ProcPath(ProcessId pid, const char* entry) {
+  return FilePath("/proc").Append(NumberToString(pid)).Append(entry);
+}
+
+}  // namespace
+
+bool ParseProcStat(const std::string& contents, ProcStat* stat) {
+  // "<pid> (<comm>) <state> <ppid> <pgrp> ...": the name runs to the last ')'.
+  const size_t open = contents.find('(');
+  const size_t close = contents.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) {
+    return false;
+  }
+  const std::vector<std::string_view> fields =
+      SplitStringPiece(std::string_view(contents).substr(close + 1), " ",
+                       TRIM_WHITESPACE, SPLIT_WANT_NONEMPTY);
+  if (fields.size() < 3 || fields[0].size() != 1) {
+    return false;
+  }
+  int ppid = 0;
+  int pgrp = 0;
+  if (!StringToInt(fields[1], &ppid) || !StringToInt(fields[2], &pgrp)) {
+    return false;
+  }
+  stat->comm = contents.substr(open + 1, close - open - 1);
+  stat->state = fields[0][0];
+  stat->ppid = ppid;
+  stat->pgrp = pgrp;
+  return true;
+}
+
+bool ReadProcStat(ProcessId pid, ProcStat* stat) {
+  std::string contents;
+  return ReadFileToString(ProcPath(pid, "stat"), &contents) &&
+         ParseProcStat(contents, stat);
+}
+
+bool ReadProcRealUid(ProcessId pid, uid_t* uid) {
+  std::string contents;
+  if (!ReadFileToString(ProcPath(pid, "status"), &contents)) {
+    return false;
+  }
+  // "Uid:\t<real>\t<effective>\t<saved>\t<filesystem>"
+  for (std::string_view line :
+       SplitStringPiece(contents, "\n", KEEP_WHITESPACE, SPLIT_WANT_NONEMPTY)) {
+    if (line.substr(0, 4) != "Uid:") {
+      continue;
+    }
+    const std::vector<std::string_view> ids = SplitStringPiece(
+        line.substr(4), " \t", TRIM_WHITESPACE, SPLIT_WANT_NONEMPTY);
+    unsigned real = 0;
+    if (ids.empty() || !StringToUint(ids[0], &real)) {
+      return false;
+    }
+    *uid = static_cast<uid_t>(real);
+    return true;
+  }
+  return false;
+}
+
+bool ReadProcCmdline(ProcessId pid, std::vector<std::string>* args) {
+  std::string contents;
+  if (!ReadFileToString(ProcPath(pid, "cmdline"), &contents)) {
+    return false;
+  }
+  args->clear();
+  if (!contents.empty() && contents.back() == '\0') {
+    contents.pop_back();
+  }
+  if (contents.empty()) {
+    return true;
+  }
+  *args = SplitString(contents, std::string_view("\0", 1), KEEP_WHITESPACE,
+                      SPLIT_WANT_ALL);
+  return true;
+}
+
+}  // namespace base::internal

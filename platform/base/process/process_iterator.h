@@ -1,0 +1,106 @@
+// Mirrors the platform's base/process/process_iterator.h on Linux: walking the
+// processes listed in /proc. A process's executable name (exe_file()) is the
+// base name of its first command-line argument, as in the platform, rather than
+// the kernel's "comm" (cut to 15 bytes) or the target of /proc/<pid>/exe
+// (unreadable for other users' and zombie processes, and resolved through
+// links, so a program started through a link would not be found by the link's
+// name). Kernel threads (no command line) and zombies (exited but not yet
+// reaped) are skipped. NamedProcessIterator and GetProcessCount count only
+// processes of the current user (same real user id), so another user's program
+// of the same name is not mistaken for this user's.
+#ifndef BASE_PROCESS_PROCESS_ITERATOR_H_
+#define BASE_PROCESS_PROCESS_ITERATOR_H_
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/process/process_handle.h"
+
+namespace base {
+
+struct ProcessEntry {
+  ProcessEntry();
+  ProcessEntry(const ProcessEntry&);
+  ProcessEntry& operator=(const ProcessEntry&);
+  ~ProcessEntry();
+
+  ProcessId pid() const { return pid_; }
+  ProcessId parent_pid() const { return ppid_; }
+  ProcessId gid() const { return gid_; }
+  const char* exe_file() const { return exe_file_.c_str(); }
+  const std::vector<std::string>& cmd_line_args() const {
+    return cmd_line_args_;
+  }
+
+  ProcessId pid_ = 0;
+  ProcessId ppid_ = 0;
+  ProcessId gid_ = 0;  // The process group.
+  uid_t uid_ = 0;      // The real user id.
+  std::string exe_file_;
+  std::vector<std::string> cmd_line_args_;
+};
+
+// Chooses which processes an iterator returns.
+class ProcessFilter {
+ public:
+  virtual bool Includes(const ProcessEntry& entry) const = 0;
+
+ protected:
+  virtual ~ProcessFilter() = default;
+};
+
+class ProcessIterator {
+ public:
+  using ProcessEntries = std::vector<ProcessEntry>;
+
+  // `filter` may be null; it must outlive the iterator.
+  explicit ProcessIterator(const ProcessFilter* filter);
+  ProcessIterator(const ProcessIterator&) = delete;
+  ProcessIterator& operator=(const ProcessIterator&) = delete;
+  virtual ~ProcessIterator();
+
+  // The next matching process, or null at the end. Valid until the next call.
+  const ProcessEntry* NextProcessEntry();
+  // All matching processes (the ones not yet returned).
+  ProcessEntries Snapshot();
+
+ protected:
+  virtual bool IncludeEntry();
+  const ProcessEntry& entry() const { return entry_; }
+
+ private:
+  bool CheckForNextProcess();
+
+  DIR* procfs_dir_ = nullptr;
+  ProcessEntry entry_;
+  const ProcessFilter* filter_;
+};
+
+// Iterates over the current user's processes whose executable name is
+// `executable_name`.
+class NamedProcessIterator : public ProcessIterator {
+ public:
+  NamedProcessIterator(const FilePath::StringType& executable_name,
+                       const ProcessFilter* filter);
+  ~NamedProcessIterator() override;
+
+ protected:
+  bool IncludeEntry() override;
+
+ private:
+  FilePath::StringType executable_name_;
+  uid_t uid_;
+};
+
+// How many of the current user's processes run `executable_name`; `filter` may
+// be null.
+int GetProcessCount(const FilePath::StringType& executable_name,
+                    const ProcessFilter* filter);
+
+}  // namespace base
+
+#endif  // BASE_PROCESS_PROCESS_ITERATOR_H_
