@@ -1,0 +1,34 @@
+// Mirrors the platform's extensions::ExtensionManagementFactory: one ExtensionManagement per regular
+// profile over its preferences, shared with its off-the-record profiles.
+#ifndef CHROME_BROWSER_EXTENSIONS_EXTENSION_MANAGEMENT_FACTORY_H_
+#define CHROME_BROWSER_EXTENSIONS_EXTENSION_MANAGEMENT_FACTORY_H_
+
+#include <memory>
+
+#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
+
+namespace extensions {
+
+class ExtensionManagement;
+
+class ExtensionManagementFactory : public BrowserContextKeyedServiceFactory {
+ public:
+  ExtensionManagementFactory(const ExtensionManagementFactory&) = delete;
+  ExtensionManagementFactory& operator=(const ExtensionManagementFactory&) = delete;
+
+  static ExtensionManagement* GetForBrowserContext(content::BrowserContext* context);
+  static ExtensionManagementFactory* GetInstance();
+
+ private:
+  ExtensionManagementFactory();
+  ~ExtensionManagementFactory() override;
+
+  // BrowserContextKeyedServiceFactory:
+  std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
+      content::BrowserContext* context) const override;
+  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
+};
+
+}  // namespace extensions
+
+#endif  // CHROME_BROWSER_EXTENSIONS_EXTENSION_MANAGEMENT_FACTORY_H_

@@ -1,0 +1,40 @@
+#include "chrome/browser/extensions/extension_system_factory.h"
+
+#include "chrome/browser/extensions/extension_system_impl.h"
+#include "chrome/browser/profiles/profile.h"
+#include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "extensions/browser/extension_prefs_factory.h"
+#include "extensions/browser/extension_registry_factory.h"
+
+namespace extensions {
+
+// static
+ExtensionSystemFactory* ExtensionSystemFactory::GetInstance() {
+  static ExtensionSystemFactory* const instance = new ExtensionSystemFactory();
+  return instance;
+}
+
+ExtensionSystem* ExtensionSystemFactory::GetForBrowserContext(content::BrowserContext* context) {
+  return static_cast<ExtensionSystem*>(GetServiceForBrowserContext(context, /*create=*/true));
+}
+
+ExtensionSystemFactory::ExtensionSystemFactory()
+    : BrowserContextKeyedServiceFactory("ExtensionSystem",
+                                        BrowserContextDependencyManager::GetInstance()) {
+  DependsOn(ExtensionRegistryFactory::GetInstance());
+  DependsOn(ExtensionPrefsFactory::GetInstance());
+}
+
+ExtensionSystemFactory::~ExtensionSystemFactory() = default;
+
+std::unique_ptr<KeyedService> ExtensionSystemFactory::BuildServiceInstanceForBrowserContext(
+    content::BrowserContext* context) const {
+  return std::make_unique<ExtensionSystemImpl>(Profile::FromBrowserContext(context));
+}
+
+content::BrowserContext* ExtensionSystemFactory::GetBrowserContextToUse(
+    content::BrowserContext* context) const {
+  return Profile::FromBrowserContext(context)->GetOriginalProfile();
+}
+
+}  // namespace extensions
