@@ -450,6 +450,10 @@ class Value {
       data_;
 };
 
+// The platform's shorter names of the dictionary and list types.
+using DictValue = Value::Dict;
+using ListValue = Value::List;
+
 std::ostream& operator<<(std::ostream& out, const Value& value);
 std::ostream& operator<<(std::ostream& out, const Value::Dict& dict);
 std::ostream& operator<<(std::ostream& out, const Value::List& list);

@@ -50,8 +50,10 @@ TEST(ValuesTest, TypesGettersAndWrongTypeAccess) {
   Value s("abc");
   EXPECT_EQ(std::move(s).TakeString(), "abc");
   Value d(ExtensionData());
-  Value::Dict taken = std::move(d).TakeDict();
+  DictValue taken = std::move(d).TakeDict();
   EXPECT_EQ(taken.size(), 5u);
+  ListValue list = std::move(*taken.Extract("pops")).TakeList();
+  EXPECT_EQ(list.size(), 3u);
 }
 
 TEST(ValuesTest, DictKeepsKeysSortedAndFindsByType) {
