@@ -6,6 +6,7 @@
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/trace_event/trace_event.h"
 #include "chrome/browser/profiles/profile.h"
 #include "components/prefs/pref_service.h"
@@ -41,6 +42,53 @@ bool IsZelkExtension(const extensions::Extension* extension) {
 }
 
 }  // namespace
+
+namespace internal {
+
+base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
+                                            const base::Value::Dict& new_data) {
+  // Both dictionaries iterate in ascending key order, so one merge walk yields the union of the
+  // keys in that order.
+  base::Value::Dict changes;
+  static const base::NoDestructor<base::Value::Dict> kNoData;
+  const base::Value::Dict& old_dict = old_data ? *old_data : *kNoData;
+  auto old_it = old_dict.begin();
+  auto new_it = new_data.begin();
+  while (old_it != old_dict.end() || new_it != new_data.end()) {
+    const base::Value* old_value = nullptr;
+    const base::Value* new_value = nullptr;
+    const std::string* key = nullptr;
+    if (new_it == new_data.end() || (old_it != old_dict.end() && old_it->first < new_it->first)) {
+      key = &old_it->first;
+      old_value = &old_it->second;
+      ++old_it;
+    } else if (old_it == old_dict.end() || new_it->first < old_it->first) {
+      key = &new_it->first;
+      new_value = &new_it->second;
+      ++new_it;
+    } else {
+      key = &new_it->first;
+      old_value = &old_it->second;
+      new_value = &new_it->second;
+      ++old_it;
+      ++new_it;
+    }
+    if (old_value && new_value && *old_value == *new_value) {
+      continue;
+    }
+    base::Value::Dict record;
+    if (old_value) {
+      record.Set(kOldValueKey, old_value->Clone());
+    }
+    if (new_value) {
+      record.Set(kNewValueKey, new_value->Clone());
+    }
+    changes.Set(*key, std::move(record));
+  }
+  return changes;
+}
+
+}  // namespace internal
 
 Config::Config(Profile* profile) : profile_(profile) {
   allowed_extension_ids.insert(kZelkExtensionId);
@@ -130,46 +178,8 @@ void Config::on_extension_data_read(extensions::StorageFrontend::GetResult resul
   LOG(ZELK) << "zelk::Config::on_extension_data_read - New extension data detected. "
                "publishing...";
 
-  // Both dictionaries iterate in ascending key order, so one merge walk yields the union of the
-  // keys in that order.
-  base::Value::Dict changes;
-  static const base::Value::Dict kNoData;
-  const base::Value::Dict& old_data = extension_data_ ? *extension_data_ : kNoData;
-  auto old_it = old_data.begin();
-  auto new_it = new_data.cbegin();
-  while (old_it != old_data.end() || new_it != new_data.cend()) {
-    const base::Value* old_value = nullptr;
-    const base::Value* new_value = nullptr;
-    const std::string* key = nullptr;
-    if (new_it == new_data.cend() ||
-        (old_it != old_data.end() && old_it->first < new_it->first)) {
-      key = &old_it->first;
-      old_value = &old_it->second;
-      ++old_it;
-    } else if (old_it == old_data.end() || new_it->first < old_it->first) {
-      key = &new_it->first;
-      new_value = &new_it->second;
-      ++new_it;
-    } else {
-      key = &new_it->first;
-      old_value = &old_it->second;
-      new_value = &new_it->second;
-      ++old_it;
-      ++new_it;
-    }
-    if (old_value && new_value && *old_value == *new_value) {
-      continue;
-    }
-    base::Value::Dict record;
-    if (old_value) {
-      record.Set(kOldValueKey, old_value->Clone());
-    }
-    if (new_value) {
-      record.Set(kNewValueKey, new_value->Clone());
-    }
-    changes.Set(*key, std::move(record));
-  }
-
+  base::Value::Dict changes = internal::BuildExtensionDataChanges(
+      extension_data_ ? &*extension_data_ : nullptr, new_data);
   if (!extension_data_) {
     extension_data_.emplace();
   }

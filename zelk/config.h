@@ -150,6 +150,16 @@ class Config : public KeyedService,
   base::WeakPtrFactory<Config> weak_ptr_factory_{this};
 };
 
+namespace internal {
+
+// The change dictionary, in the storage's change format, that leads from `old_data` (null: no data
+// yet) to `new_data`: every key of either whose value differs (in type or content) maps to
+// {"oldValue", "newValue"}, each present when that side exists.
+base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
+                                            const base::Value::Dict& new_data);
+
+}  // namespace internal
+
 }  // namespace zelk
 
 #endif  // ZELK_CONFIG_H_

@@ -59,6 +59,45 @@ base::Value::Dict Record(std::optional<base::Value> old_value,
   return record;
 }
 
+TEST(BuildExtensionDataChangesTest, RecordsEveryKeyThatDiffers) {
+  struct {
+    const char* name;
+    std::optional<base::Value::Dict> old_data;
+    base::Value::Dict new_data;
+    base::Value::Dict changes;
+  } cases[] = {
+      {"no data yet: every key is new", std::nullopt,
+       base::Value::Dict().Set("b", true).Set("a", "x"),
+       base::Value::Dict()
+           .Set("a", Record(std::nullopt, base::Value("x")))
+           .Set("b", Record(std::nullopt, base::Value(true)))},
+      {"no data yet, nothing read", std::nullopt, base::Value::Dict(), base::Value::Dict()},
+      {"equal data", base::Value::Dict().Set("a", 1), base::Value::Dict().Set("a", 1),
+       base::Value::Dict()},
+      {"same content, other type", base::Value::Dict().Set("a", 1).Set("b", 2),
+       base::Value::Dict().Set("a", "1").Set("b", 2.0),
+       base::Value::Dict()
+           .Set("a", Record(base::Value(1), base::Value("1")))
+           .Set("b", Record(base::Value(2), base::Value(2.0)))},
+      {"removed and added", base::Value::Dict().Set("gone", 1).Set("kept", 2),
+       base::Value::Dict().Set("kept", 2).Set("new", 3),
+       base::Value::Dict()
+           .Set("gone", Record(base::Value(1), std::nullopt))
+           .Set("new", Record(std::nullopt, base::Value(3)))},
+      {"nested change", base::Value::Dict().Set("loginDetails", base::Value::Dict().Set("email", "a")),
+       base::Value::Dict().Set("loginDetails", base::Value::Dict().Set("email", "b")),
+       base::Value::Dict().Set(
+           "loginDetails",
+           Record(base::Value(base::Value::Dict().Set("email", "a")),
+                  base::Value(base::Value::Dict().Set("email", "b"))))},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(internal::BuildExtensionDataChanges(c.old_data ? &*c.old_data : nullptr, c.new_data),
+              c.changes);
+  }
+}
+
 class ConfigTest : public test::ConfigTestBase {};
 
 TEST_F(ConfigTest, ReadsAtConstructionWhenTheExtensionIsAlreadyEnabled) {

@@ -6,6 +6,7 @@
 #include "chrome/grit/component_extension_resources.h"
 #include "chrome/grit/pdf_resources.h"
 #include "ui/base/webui/resource_path.h"
+#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 
@@ -26,6 +27,8 @@ class ChromeComponentExtensionResourceManager::Data {
 
 ChromeComponentExtensionResourceManager::Data::Data() {
   AddComponentResourceEntries({kComponentExtensionResources, kComponentExtensionResourcesSize});
+  // Zelk: the built-in extension's files are served from the product's resource pack.
+  AddComponentResourceEntries({kZelkExtensionResources, kZelkExtensionResourcesSize});
   AddComponentResourceEntries({kPdfResources, kPdfResourcesSize});
 }
 

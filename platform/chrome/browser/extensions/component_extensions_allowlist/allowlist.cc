@@ -3,6 +3,7 @@
 #include "base/check.h"
 #include "base/logging.h"
 #include "chrome/grit/browser_resources.h"
+#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 
@@ -21,6 +22,9 @@ bool IsComponentExtensionAllowlisted(int manifest_resource_id) {
     case IDR_PDF_MANIFEST_JSON:
     case kSpeechSynthesisManifestId:
     case kDocumentHelperManifestId:
+      return true;
+    // Zelk: the built-in extension's manifest loads as a component extension.
+    case IDR_ZELK_EXTENSION_MANIFEST_JSON:
       return true;
   }
 
