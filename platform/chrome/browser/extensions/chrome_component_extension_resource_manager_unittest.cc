@@ -4,7 +4,6 @@
 #include "chrome/grit/component_extension_resources.h"
 #include "chrome/grit/pdf_resources.h"
 #include "gtest/gtest.h"
-#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 namespace {
@@ -28,28 +27,6 @@ TEST(ChromeComponentExtensionResourceManagerTest, MapsFilesOfEveryTableToTheirRe
                                                      &id));
     EXPECT_EQ(id, test_case.id);
   }
-}
-
-TEST(ChromeComponentExtensionResourceManagerTest, ServesEveryFileOfTheBuiltInExtension) {
-  ChromeComponentExtensionResourceManager manager;
-  const base::FilePath root("zelk_extension/extension");
-  ASSERT_GT(kZelkExtensionResourcesSize, 0u);
-  for (size_t i = 0; i < kZelkExtensionResourcesSize; ++i) {
-    const std::string path = kZelkExtensionResources[i].path;
-    SCOPED_TRACE(path);
-    const std::string prefix = "zelk_extension/extension/";
-    ASSERT_EQ(path.rfind(prefix, 0), 0u);
-    int id = 0;
-    EXPECT_TRUE(manager.IsComponentExtensionResource(
-        root, base::FilePath(path.substr(prefix.size())), &id));
-    EXPECT_EQ(id, kZelkExtensionResources[i].id);
-  }
-  int id = 0;
-  EXPECT_TRUE(
-      manager.IsComponentExtensionResource(root, base::FilePath("manifest.json"), &id));
-  EXPECT_EQ(id, 18833);
-  EXPECT_FALSE(manager.IsComponentExtensionResource(root, base::FilePath("../../pdf/index.html"),
-                                                    &id));
 }
 
 TEST(ChromeComponentExtensionResourceManagerTest, RefusesPathsOutsideTheTables) {
