@@ -158,9 +158,9 @@ GURL GURL::Resolve(std::string_view relative) const {
   if (HasScheme(rel)) {
     return GURL(rel);
   }
-  const size_t without_ref =
-      parsed_.ref.is_valid() ? static_cast<size_t>(parsed_.ref.begin - 1)
-                             : spec_.size();
+  const size_t without_ref = parsed_.ref.is_valid()
+                                 ? static_cast<size_t>(parsed_.ref.begin - 1)
+                                 : spec_.size();
   if (rel.empty()) {
     return GURL(std::string_view(spec_).substr(0, without_ref));
   }

@@ -99,7 +99,9 @@ class GURL {
   std::string query() const { return ComponentString(parsed_.query); }
   std::string ref() const { return ComponentString(parsed_.ref); }
 
-  std::string_view scheme_piece() const { return ComponentView(parsed_.scheme); }
+  std::string_view scheme_piece() const {
+    return ComponentView(parsed_.scheme);
+  }
   std::string_view host_piece() const { return ComponentView(parsed_.host); }
   std::string_view path_piece() const { return ComponentView(parsed_.path); }
   std::string_view query_piece() const { return ComponentView(parsed_.query); }

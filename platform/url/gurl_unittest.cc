@@ -241,14 +241,10 @@ TEST(GURLTest, Resolve) {
     const char* relative;
     const char* expected;
   } kCases[] = {
-      {"d", "http://h.com/a/b/d"},
-      {"../d?x", "http://h.com/a/d?x"},
-      {"/d", "http://h.com/d"},
-      {"//other.com/p", "http://other.com/p"},
-      {"?z", "http://h.com/a/b/c?z"},
-      {"#s", "http://h.com/a/b/c?q#s"},
-      {"", "http://h.com/a/b/c?q"},
-      {"https://x.com/", "https://x.com/"},
+      {"d", "http://h.com/a/b/d"},     {"../d?x", "http://h.com/a/d?x"},
+      {"/d", "http://h.com/d"},        {"//other.com/p", "http://other.com/p"},
+      {"?z", "http://h.com/a/b/c?z"},  {"#s", "http://h.com/a/b/c?q#s"},
+      {"", "http://h.com/a/b/c?q"},    {"https://x.com/", "https://x.com/"},
       {"  d  ", "http://h.com/a/b/d"},
   };
   for (const auto& c : kCases) {

@@ -45,8 +45,11 @@ TEST(OriginTest, TupleOrigins) {
 }
 
 TEST(OriginTest, OpaqueOrigins) {
-  const char* kCases[] = {"data:text/html,hi", "about:blank",
-                          "javascript:void(0)", "http://exa mple.com/", "",
+  const char* kCases[] = {"data:text/html,hi",
+                          "about:blank",
+                          "javascript:void(0)",
+                          "http://exa mple.com/",
+                          "",
                           "mailto:a@b.c"};
   for (const char* input : kCases) {
     Origin origin = Origin::Create(GURL(input));

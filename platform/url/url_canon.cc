@@ -60,7 +60,8 @@ bool ParseIPv4Number(std::string_view part, uint64_t* value) {
     return false;
   }
   int radix = 10;
-  if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+  if (part.size() >= 2 && part[0] == '0' &&
+      (part[1] == 'x' || part[1] == 'X')) {
     radix = 16;
     part.remove_prefix(2);
   } else if (part.size() >= 2 && part[0] == '0') {

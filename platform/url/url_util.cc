@@ -406,8 +406,8 @@ bool Canonicalize(std::string_view spec,
   std::string input = CleanInput(spec);
 
   size_t colon = input.find(':');
-  bool has_scheme = colon != std::string::npos && colon > 0 &&
-                    base::IsAsciiAlpha(input[0]);
+  bool has_scheme =
+      colon != std::string::npos && colon > 0 && base::IsAsciiAlpha(input[0]);
   for (size_t i = 1; has_scheme && i < colon; ++i) {
     has_scheme = IsSchemeChar(input[i]);
   }
@@ -418,7 +418,8 @@ bool Canonicalize(std::string_view spec,
     return false;
   }
 
-  std::string scheme = base::ToLowerASCII(std::string_view(input).substr(0, colon));
+  std::string scheme =
+      base::ToLowerASCII(std::string_view(input).substr(0, colon));
   output->append(scheme);
   output_parsed->scheme = Component(0, static_cast<int>(scheme.size()));
   output->push_back(':');

@@ -24,8 +24,7 @@ TEST(EscapeTest, EscapeQueryParamValue) {
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(EscapeQueryParamValue(c.input, true), c.with_plus) << c.input;
-    EXPECT_EQ(EscapeQueryParamValue(c.input, false), c.without_plus)
-        << c.input;
+    EXPECT_EQ(EscapeQueryParamValue(c.input, false), c.without_plus) << c.input;
   }
   EXPECT_EQ(EscapeQueryParamValue(std::string("a\0b", 3), true), "a%00b");
 }
@@ -50,10 +49,11 @@ TEST(EscapeTest, QueryValueRoundTrip) {
                                      kQueryRules),
                 value)
           << value;
-      EXPECT_EQ(UnescapeBinaryURLComponent(
-                    EscapeQueryParamValue(value, use_plus),
-                    UnescapeRule::NORMAL | UnescapeRule::REPLACE_PLUS_WITH_SPACE),
-                value)
+      EXPECT_EQ(
+          UnescapeBinaryURLComponent(
+              EscapeQueryParamValue(value, use_plus),
+              UnescapeRule::NORMAL | UnescapeRule::REPLACE_PLUS_WITH_SPACE),
+          value)
           << value;
     }
   }
@@ -107,10 +107,10 @@ TEST(EscapeTest, UnescapeURLComponentFollowsRules) {
 TEST(EscapeTest, UnescapeBinaryDecodesEveryEscape) {
   EXPECT_EQ(UnescapeBinaryURLComponent("%00%0a%FF%2F+x%"),
             std::string("\0\n\xff/+x%", 7));
-  EXPECT_EQ(UnescapeBinaryURLComponent(
-                "a+b", UnescapeRule::NORMAL |
-                           UnescapeRule::REPLACE_PLUS_WITH_SPACE),
-            "a b");
+  EXPECT_EQ(
+      UnescapeBinaryURLComponent(
+          "a+b", UnescapeRule::NORMAL | UnescapeRule::REPLACE_PLUS_WITH_SPACE),
+      "a b");
   EXPECT_EQ(UnescapeBinaryURLComponent("%zz%4"), "%zz%4");
 }
 
