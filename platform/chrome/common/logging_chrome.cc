@@ -1,11 +1,11 @@
 #include "chrome/common/logging_chrome.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
 
 #include "base/command_line.h"
 #include "base/path_service.h"
+#include "base/strings/string_number_conversions.h"
 #include "chrome/common/chrome_paths.h"
 #include "zelk/logging.h"
 
@@ -16,12 +16,6 @@ constexpr char kEnableLoggingSwitch[] = "enable-logging";
 constexpr char kLogFileSwitch[] = "log-file";
 constexpr char kLoggingLevelSwitch[] = "log-level";
 constexpr char kLogFileEnvironmentVariable[] = "CHROME_LOG_FILE";
-
-bool ParseLogLevel(const std::string& text, int* level) {
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, *level);
-  return error == std::errc() && ptr == end && !text.empty();
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ void InitChromeLogging(const base::CommandLine& command_line,
     std::string log_level =
         command_line.GetSwitchValueASCII(kLoggingLevelSwitch);
     int level = 0;
-    if (ParseLogLevel(log_level, &level) && level >= 0 &&
+    if (base::StringToInt(log_level, &level) && level >= 0 &&
         level < LOGGING_NUM_SEVERITIES)
       SetMinLogLevel(level);
     else
