@@ -3,7 +3,14 @@
 #include <string>
 
 #include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/functional/callback.h"
+#include "base/location.h"
 #include "base/no_destructor.h"
+#include "base/task/task_traits.h"
+#include "base/task/thread_pool.h"
+#include "base/timer/timer.h"
+#include "zelk/logging.h"
 
 namespace zelk {
 namespace {
@@ -20,6 +27,38 @@ base::File* GetSharedLogFile() {
 }
 
 }  // namespace
+
+void init_log_rotation() {
+  const base::FilePath log_path = GetLogFilePath();
+
+  // An existing log only: the handle neither creates nor truncates it on
+  // opening.
+  static const bool shared_log_file_opened = [&log_path] {
+    GetSharedLogFile()->Initialize(
+        log_path, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+    return true;
+  }();
+  (void)shared_log_file_opened;
+
+  // A log that grew past the threshold in earlier runs is rotated before the
+  // first tick.
+  if (GetSharedLogFile()->IsValid()) {
+    LogRotator start_up_rotator(log_path);
+    start_up_rotator.RotateIfNeeded();
+  }
+
+  static base::NoDestructor<LogRotator> rotator(log_path);
+  static base::NoDestructor<base::RepeatingTimer> rotation_timer;
+  // Each tick posts a new check, whether or not the previous one has finished;
+  // the rotator's lock serialises them.
+  rotation_timer->Start(
+      FROM_HERE, kLogRotationCheckInterval, base::BindRepeating([] {
+        base::ThreadPool::PostTask(
+            FROM_HERE, {base::TaskPriority::BEST_EFFORT, base::MayBlock()},
+            base::BindOnce(&LogRotator::RotateIfNeeded,
+                           base::Unretained(rotator.get())));
+      }));
+}
 
 LogRotator::LogRotator(const base::FilePath& log_path)
     : log_path_(log_path),

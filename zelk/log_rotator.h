@@ -11,12 +11,20 @@
 #include "base/files/file_path.h"
 #include "base/memory/raw_ptr.h"
 #include "base/synchronization/lock.h"
+#include "base/time/time.h"
 
 namespace zelk {
 
 // The live log is rotated when its size is at least this.
 inline constexpr int64_t kMaxLogFileSize = 10 * 1024 * 1024;
 inline constexpr int kMaxLogBackups = 4;
+inline constexpr base::TimeDelta kLogRotationCheckInterval = base::Seconds(10);
+
+// Starts the rotation of the product log: rotates a log that grew past the
+// threshold in earlier runs at once, then checks every
+// kLogRotationCheckInterval on the thread pool. Called once, on the browser
+// process's UI thread, near the end of the browser's start-up.
+void init_log_rotation();
 
 // Rotates the live log when it is due, keeping backups "<log>.1" (newest) to
 // "<log>.4". Two processes never rotate one log at the same time: a rotation

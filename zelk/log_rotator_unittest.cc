@@ -14,9 +14,15 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
+#include "base/path_service.h"
+#include "base/test/scoped_path_override.h"
+#include "base/test/task_environment.h"
 #include "chrome/app/chrome_main_delegate.h"
+#include "chrome/browser/chrome_browser_main.h"
+#include "chrome/common/chrome_paths.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "zelk/logging.h"
 #include "zelk/test/logging_test_processes.h"
 
 namespace zelk {
@@ -56,6 +62,46 @@ int LogAroundARotation(const base::CommandLine& command_line) {
 }
 [[maybe_unused]] const bool kLogAroundRegistered =
     test::RegisterChildRole("log-around-a-rotation", &LogAroundARotation);
+
+// Replaces the content of `path` in place (the same file, so open handles keep
+// referring to it) with `head` followed by zeros up to `size` bytes.
+bool FillInPlace(const base::FilePath& path,
+                 const std::string& head,
+                 int64_t size) {
+  base::File file(path, base::File::FLAG_OPEN_ALWAYS | base::File::FLAG_WRITE);
+  return file.IsValid() && file.SetLength(0) &&
+         file.Write(0, head.data(), static_cast<int>(head.size())) ==
+             static_cast<int>(head.size()) &&
+         file.SetLength(size);
+}
+
+// The browser's start-up step under mock time with no log file yet: the timer
+// still starts, and a log that appears and fills up later is rotated by the
+// next tick.
+int StartRotationWithoutALog(const base::CommandLine& /*command_line*/) {
+  base::test::TaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  chrome::RegisterPathProvider();
+  const base::FilePath log_path = GetLogFilePath();
+  if (base::PathExists(log_path))
+    return 2;
+  ChromeBrowserMainParts parts;
+  if (parts.PreMainMessageLoopRun() != 0)
+    return 3;
+  if (!base::CreateDirectory(log_path.DirName()) ||
+      !FillInPlace(log_path, "late log", kMaxLogFileSize)) {
+    return 4;
+  }
+  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  int64_t size = -1;
+  base::GetFileSize(log_path, &size);
+  // Truncated by path, since the shared handle never opened.
+  return size == 0 && base::PathExists(log_path.AddExtensionASCII(".1")) ? 0
+                                                                         : 5;
+}
+[[maybe_unused]] const bool kStartWithoutLogRegistered =
+    test::RegisterChildRole("start-rotation-without-a-log",
+                            &StartRotationWithoutALog);
 
 std::string ReadFile(const base::FilePath& path) {
   std::string text;
@@ -309,6 +355,81 @@ TEST_F(LogRotatorTest, TruncatesByPathWhenTheSharedHandleIsNotOpen) {
   rotator.RotateIfNeeded();
   EXPECT_EQ(FileSize(log_path_), 0);
   EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+}
+
+// The only test that starts the rotation in this process: the rotation's
+// objects live for the rest of the process.
+TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
+  base::test::TaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir temp_dir;
+  ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
+  chrome::RegisterPathProvider();
+  base::ScopedPathOverride user_data(chrome::DIR_USER_DATA, temp_dir.GetPath());
+  const base::FilePath log_path = GetLogFilePath();
+  const base::FilePath backup1 = log_path.AddExtensionASCII(".1");
+  const base::FilePath backup2 = log_path.AddExtensionASCII(".2");
+  ASSERT_TRUE(base::CreateDirectory(log_path.DirName()));
+  ASSERT_TRUE(FillInPlace(log_path, "earlier run", kMaxLogFileSize));
+
+  ChromeBrowserMainParts parts;
+  EXPECT_EQ(parts.PreMainMessageLoopRun(), 0);
+  // Rotated at once on this thread, before the first tick.
+  EXPECT_EQ(FileSize(log_path), 0);
+  EXPECT_THAT(ReadFile(backup1), StartsWith("earlier run"));
+
+  // Another process holds the record lock over the first tick.
+  const base::FilePath locked = temp_dir.GetPath().Append("locked");
+  const base::FilePath release = temp_dir.GetPath().Append("release");
+  test::ChildOptions options;
+  options.args = {"--lock-file=" + log_path.value() + ".lock",
+                  "--locked-marker=" + locked.value(),
+                  "--release-marker=" + release.value()};
+  pid_t holder = test::StartChild("hold-lock", options);
+  ASSERT_GT(holder, 0);
+  ASSERT_TRUE(test::WaitForFile(locked.value()));
+  ASSERT_TRUE(FillInPlace(log_path, "this run", kMaxLogFileSize));
+
+  const base::FilePath lock_path(log_path.value() + ".lock");
+  task_environment.FastForwardBy(kLogRotationCheckInterval -
+                                 base::Milliseconds(1));
+  EXPECT_EQ(FileSize(log_path), kMaxLogFileSize);
+  EXPECT_FALSE(IsOpenInThisProcess(lock_path));
+  // The tick's check found the lock taken and keeps the lock file open for the
+  // next one.
+  task_environment.FastForwardBy(base::Milliseconds(1));
+  EXPECT_EQ(FileSize(log_path), kMaxLogFileSize);
+  EXPECT_TRUE(IsOpenInThisProcess(lock_path));
+  EXPECT_FALSE(base::PathExists(backup2));
+
+  // The next tick retries and rotates.
+  ASSERT_TRUE(base::WriteFile(release, ""));
+  ASSERT_EQ(test::WaitForChild(holder), 0);
+  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  EXPECT_EQ(FileSize(log_path), 0);
+  EXPECT_THAT(ReadFile(backup1), StartsWith("this run"));
+  EXPECT_THAT(ReadFile(backup2), StartsWith("earlier run"));
+
+  EXPECT_FALSE(IsOpenInThisProcess(lock_path));
+
+  // Small logs are left alone tick after tick; a full one is rotated by the
+  // next tick.
+  ASSERT_TRUE(FillInPlace(log_path, "small", 100));
+  task_environment.FastForwardBy(kLogRotationCheckInterval * 3);
+  EXPECT_EQ(FileSize(log_path), 100);
+  ASSERT_TRUE(FillInPlace(log_path, "third", kMaxLogFileSize));
+  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  EXPECT_EQ(FileSize(log_path), 0);
+  EXPECT_THAT(ReadFile(log_path.AddExtensionASCII(".3")),
+              StartsWith("earlier run"));
+}
+
+TEST(LogRotationStartTest, TimerStartsEvenWithoutALog) {
+  base::ScopedTempDir temp_dir;
+  ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
+  test::ChildOptions options;
+  options.args = {"--user-data-dir=" + temp_dir.GetPath().value()};
+  EXPECT_EQ(test::RunChild("start-rotation-without-a-log", options), 0);
 }
 
 }  // namespace
