@@ -1,0 +1,70 @@
+// The network error codes, one NET_ERROR(label, value) line each, with the
+// platform's values; net_errors.h turns them into net::Error and names. No
+// include guard: the file is included once per expansion of NET_ERROR.
+//
+// Ranges, as in the platform: 0 to -99 system and generic errors, -100 to
+// -199 connection errors, -200 to -299 certificate errors, -300 to -399 HTTP
+// errors, -400 to -499 cache errors. Only the codes the browser names are
+// listed.
+
+// An asynchronous operation has not finished yet.
+NET_ERROR(IO_PENDING, -1)
+// A generic failure.
+NET_ERROR(FAILED, -2)
+// The operation was aborted, usually by the user or a navigation.
+NET_ERROR(ABORTED, -3)
+NET_ERROR(INVALID_ARGUMENT, -4)
+NET_ERROR(INVALID_HANDLE, -5)
+NET_ERROR(FILE_NOT_FOUND, -6)
+NET_ERROR(TIMED_OUT, -7)
+NET_ERROR(FILE_TOO_BIG, -8)
+NET_ERROR(UNEXPECTED, -9)
+NET_ERROR(ACCESS_DENIED, -10)
+NET_ERROR(NOT_IMPLEMENTED, -11)
+NET_ERROR(INSUFFICIENT_RESOURCES, -12)
+NET_ERROR(OUT_OF_MEMORY, -13)
+// The request was blocked by the client (an extension or the embedder).
+NET_ERROR(BLOCKED_BY_CLIENT, -20)
+NET_ERROR(NETWORK_CHANGED, -21)
+// The request was blocked by an administrator's policy.
+NET_ERROR(BLOCKED_BY_ADMINISTRATOR, -22)
+
+NET_ERROR(CONNECTION_CLOSED, -100)
+NET_ERROR(CONNECTION_RESET, -101)
+NET_ERROR(CONNECTION_REFUSED, -102)
+NET_ERROR(CONNECTION_ABORTED, -103)
+NET_ERROR(CONNECTION_FAILED, -104)
+// The host name could not be resolved.
+NET_ERROR(NAME_NOT_RESOLVED, -105)
+// The device has no network connection at all.
+NET_ERROR(INTERNET_DISCONNECTED, -106)
+NET_ERROR(SSL_PROTOCOL_ERROR, -107)
+NET_ERROR(ADDRESS_INVALID, -108)
+NET_ERROR(ADDRESS_UNREACHABLE, -109)
+NET_ERROR(CONNECTION_TIMED_OUT, -118)
+
+NET_ERROR(CERT_COMMON_NAME_INVALID, -200)
+NET_ERROR(CERT_DATE_INVALID, -201)
+NET_ERROR(CERT_AUTHORITY_INVALID, -202)
+NET_ERROR(CERT_CONTAINS_ERRORS, -203)
+NET_ERROR(CERT_NO_REVOCATION_MECHANISM, -204)
+NET_ERROR(CERT_UNABLE_TO_CHECK_REVOCATION, -205)
+NET_ERROR(CERT_REVOKED, -206)
+NET_ERROR(CERT_INVALID, -207)
+NET_ERROR(CERT_WEAK_SIGNATURE_ALGORITHM, -208)
+NET_ERROR(CERT_NON_UNIQUE_NAME, -210)
+NET_ERROR(CERT_WEAK_KEY, -211)
+NET_ERROR(CERT_NAME_CONSTRAINT_VIOLATION, -212)
+// The certificate's validity period is longer than the platform allows.
+NET_ERROR(CERT_VALIDITY_TOO_LONG, -213)
+
+NET_ERROR(INVALID_URL, -300)
+NET_ERROR(DISALLOWED_URL_SCHEME, -301)
+NET_ERROR(UNKNOWN_URL_SCHEME, -302)
+NET_ERROR(TOO_MANY_REDIRECTS, -310)
+NET_ERROR(UNSAFE_REDIRECT, -311)
+NET_ERROR(UNSAFE_PORT, -312)
+NET_ERROR(INVALID_RESPONSE, -320)
+NET_ERROR(EMPTY_RESPONSE, -324)
+
+NET_ERROR(CACHE_MISS, -400)
