@@ -59,7 +59,7 @@ TEST(NetworkChangeNotifierTest, ProcessWideNotifierFollowsItsOwner) {
   passive->OnConnectionChanged(CT::CONNECTION_WIFI);
   EXPECT_EQ(NetworkChangeNotifier::GetConnectionType(), CT::CONNECTION_WIFI);
   // A value outside the enumeration is refused.
-  passive->OnConnectionChanged(static_cast<CT>(42));
+  passive->OnConnectionChanged(static_cast<CT>(9));
   EXPECT_EQ(NetworkChangeNotifier::GetConnectionType(), CT::CONNECTION_WIFI);
 
   notifier.reset();
