@@ -3,7 +3,8 @@
 #include "content/public/browser/browser_context.h"
 
 // static
-BrowserContextDependencyManager* BrowserContextDependencyManager::GetInstance() {
+BrowserContextDependencyManager*
+BrowserContextDependencyManager::GetInstance() {
   static base::NoDestructor<BrowserContextDependencyManager> instance;
   return instance.get();
 }
@@ -11,6 +12,11 @@ BrowserContextDependencyManager* BrowserContextDependencyManager::GetInstance() 
 BrowserContextDependencyManager::BrowserContextDependencyManager() = default;
 
 BrowserContextDependencyManager::~BrowserContextDependencyManager() = default;
+
+void BrowserContextDependencyManager::RegisterProfilePrefsForServices(
+    user_prefs::PrefRegistrySyncable* pref_registry) {
+  RegisterPrefsForServices(pref_registry);
+}
 
 void BrowserContextDependencyManager::CreateBrowserContextServices(
     content::BrowserContext* context) {
@@ -27,6 +33,7 @@ void BrowserContextDependencyManager::DestroyBrowserContextServices(
   DestroyContextServices(context);
 }
 
-void BrowserContextDependencyManager::MarkBrowserContextLive(content::BrowserContext* context) {
+void BrowserContextDependencyManager::MarkBrowserContextLive(
+    content::BrowserContext* context) {
   MarkContextLive(context);
 }

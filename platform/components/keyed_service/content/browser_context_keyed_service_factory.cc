@@ -11,11 +11,14 @@ BrowserContextKeyedServiceFactory::BrowserContextKeyedServiceFactory(
     BrowserContextDependencyManager* manager)
     : KeyedServiceBaseFactory(name, manager) {}
 
-BrowserContextKeyedServiceFactory::~BrowserContextKeyedServiceFactory() = default;
+BrowserContextKeyedServiceFactory::~BrowserContextKeyedServiceFactory() =
+    default;
 
-void BrowserContextKeyedServiceFactory::SetTestingFactory(content::BrowserContext* context,
-                                                          TestingFactory testing_factory) {
-  // A test may swap the service mid-test: the old one ends as it would with its context.
+void BrowserContextKeyedServiceFactory::SetTestingFactory(
+    content::BrowserContext* context,
+    TestingFactory testing_factory) {
+  // A test may swap the service mid-test: the old one ends as it would with its
+  // context.
   dependency_manager()->MarkContextLive(context);
   ContextShutdown(context);
   ContextDestroyed(context);
@@ -43,7 +46,8 @@ KeyedService* BrowserContextKeyedServiceFactory::GetServiceForBrowserContext(
   if (it != mapping_.end()) {
     return it->second.get();
   }
-  // A context whose services are ending gets no new ones: they would miss their Shutdown().
+  // A context whose services are ending gets no new ones: they would miss their
+  // Shutdown().
   if (!create || dependency_manager()->IsContextDead(context)) {
     return nullptr;
   }
@@ -62,29 +66,37 @@ KeyedService* BrowserContextKeyedServiceFactory::GetServiceForBrowserContext(
   return result;
 }
 
-content::BrowserContext* BrowserContextKeyedServiceFactory::GetBrowserContextToUse(
+content::BrowserContext*
+BrowserContextKeyedServiceFactory::GetBrowserContextToUse(
     content::BrowserContext* context) const {
   // Off-the-record contexts get no service unless a factory says otherwise.
   return context->IsOffTheRecord() ? nullptr : context;
 }
 
-bool BrowserContextKeyedServiceFactory::ServiceIsCreatedWithBrowserContext() const {
+bool BrowserContextKeyedServiceFactory::ServiceIsCreatedWithBrowserContext()
+    const {
   return false;
 }
+
+void BrowserContextKeyedServiceFactory::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* /*registry*/) {}
 
 bool BrowserContextKeyedServiceFactory::ServiceIsNULLWhileTesting() const {
   return false;
 }
 
-void BrowserContextKeyedServiceFactory::BrowserContextShutdown(content::BrowserContext* context) {
+void BrowserContextKeyedServiceFactory::BrowserContextShutdown(
+    content::BrowserContext* context) {
   auto it = mapping_.find(context);
   if (it != mapping_.end() && it->second) {
     it->second->Shutdown();
   }
 }
 
-void BrowserContextKeyedServiceFactory::BrowserContextDestroyed(content::BrowserContext* context) {
-  // Taken out of the map first, so a destructor that asks for this factory's service gets none.
+void BrowserContextKeyedServiceFactory::BrowserContextDestroyed(
+    content::BrowserContext* context) {
+  // Taken out of the map first, so a destructor that asks for this factory's
+  // service gets none.
   auto node = mapping_.extract(context);
   testing_factories_.erase(context);
 }
@@ -98,12 +110,18 @@ void BrowserContextKeyedServiceFactory::ContextDestroyed(void* context) {
   KeyedServiceBaseFactory::ContextDestroyed(context);
 }
 
+void BrowserContextKeyedServiceFactory::RegisterPrefs(
+    user_prefs::PrefRegistrySyncable* registry) {
+  RegisterProfilePrefs(registry);
+}
+
 bool BrowserContextKeyedServiceFactory::ServiceIsCreatedWithContext() const {
   return ServiceIsCreatedWithBrowserContext();
 }
 
 void BrowserContextKeyedServiceFactory::CreateServiceNow(void* context) {
-  GetServiceForBrowserContext(static_cast<content::BrowserContext*>(context), /*create=*/true);
+  GetServiceForBrowserContext(static_cast<content::BrowserContext*>(context),
+                              /*create=*/true);
 }
 
 bool BrowserContextKeyedServiceFactory::HasTestingFactory(void* context) {
@@ -111,5 +129,6 @@ bool BrowserContextKeyedServiceFactory::HasTestingFactory(void* context) {
 }
 
 void BrowserContextKeyedServiceFactory::SetEmptyTestingFactory(void* context) {
-  SetTestingFactory(static_cast<content::BrowserContext*>(context), TestingFactory());
+  SetTestingFactory(static_cast<content::BrowserContext*>(context),
+                    TestingFactory());
 }

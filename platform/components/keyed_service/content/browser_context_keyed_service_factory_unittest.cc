@@ -20,9 +20,12 @@ using ::testing::ElementsAre;
 
 class FakeBrowserContext : public content::BrowserContext {
  public:
-  explicit FakeBrowserContext(bool off_the_record = false) : off_the_record_(off_the_record) {}
+  explicit FakeBrowserContext(bool off_the_record = false)
+      : off_the_record_(off_the_record) {}
 
-  base::FilePath GetPath() const override { return base::FilePath("/fake/context"); }
+  base::FilePath GetPath() const override {
+    return base::FilePath("/fake/context");
+  }
   bool IsOffTheRecord() const override { return off_the_record_; }
 
  private:
@@ -33,7 +36,8 @@ using Log = std::vector<std::string>;
 
 class RecordingService : public KeyedService {
  public:
-  RecordingService(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+  RecordingService(std::string name, Log* log)
+      : name_(std::move(name)), log_(log) {}
   ~RecordingService() override { log_->push_back("destroy " + name_); }
 
   void Shutdown() override {
@@ -58,12 +62,15 @@ struct FactoryTraits {
 class TestFactory : public BrowserContextKeyedServiceFactory {
  public:
   TestFactory(const char* name, Log* log, FactoryTraits traits = {})
-      : BrowserContextKeyedServiceFactory(name, BrowserContextDependencyManager::GetInstance()),
+      : BrowserContextKeyedServiceFactory(
+            name,
+            BrowserContextDependencyManager::GetInstance()),
         log_(log),
         traits_(traits) {}
 
   RecordingService* Get(content::BrowserContext* context, bool create = true) {
-    return static_cast<RecordingService*>(GetServiceForBrowserContext(context, create));
+    return static_cast<RecordingService*>(
+        GetServiceForBrowserContext(context, create));
   }
 
   using BrowserContextKeyedServiceFactory::DependsOn;
@@ -80,7 +87,9 @@ class TestFactory : public BrowserContextKeyedServiceFactory {
   bool ServiceIsCreatedWithBrowserContext() const override {
     return traits_.created_with_context;
   }
-  bool ServiceIsNULLWhileTesting() const override { return traits_.null_while_testing; }
+  bool ServiceIsNULLWhileTesting() const override {
+    return traits_.null_while_testing;
+  }
 
   Log* const log_;
   const FactoryTraits traits_;
@@ -91,7 +100,8 @@ BrowserContextDependencyManager* Manager() {
   return BrowserContextDependencyManager::GetInstance();
 }
 
-TEST(BrowserContextKeyedServiceFactoryTest, BuildsLazilyOncePerContextAndNoneOffTheRecord) {
+TEST(BrowserContextKeyedServiceFactoryTest,
+     BuildsLazilyOncePerContextAndNoneOffTheRecord) {
   Log log;
   TestFactory factory("Lazy", &log);
   FakeBrowserContext context;
@@ -133,8 +143,10 @@ TEST(BrowserContextKeyedServiceFactoryTest, FactoryMayBuildWithTheContext) {
   Manager()->DestroyBrowserContextServices(&context);
 }
 
-// Registered dependents first, so only the dependency edges can give the right order.
-TEST(BrowserContextKeyedServiceFactoryTest, EndsDependentsFirstShutdownBeforeDestruction) {
+// Registered dependents first, so only the dependency edges can give the right
+// order.
+TEST(BrowserContextKeyedServiceFactoryTest,
+     EndsDependentsFirstShutdownBeforeDestruction) {
   Log log;
   TestFactory top("Top", &log);
   TestFactory middle("Middle", &log);
@@ -148,8 +160,8 @@ TEST(BrowserContextKeyedServiceFactoryTest, EndsDependentsFirstShutdownBeforeDes
   bottom.Get(&context);
   middle.Get(&context);
   RecordingService* top_service = top.Get(&context);
-  // Asking during the end for a service that was never built builds none; asking for a dependency
-  // still finds it.
+  // Asking during the end for a service that was never built builds none;
+  // asking for a dependency still finds it.
   RecordingService* bottom_seen_in_shutdown = nullptr;
   RecordingService* never_built_seen_in_shutdown = top_service;
   top_service->on_shutdown = [&] {
@@ -159,13 +171,15 @@ TEST(BrowserContextKeyedServiceFactoryTest, EndsDependentsFirstShutdownBeforeDes
   log.clear();
 
   Manager()->DestroyBrowserContextServices(&context);
-  EXPECT_THAT(log, ElementsAre("shutdown Top", "shutdown Middle", "shutdown Bottom", "destroy Top",
-                               "destroy Middle", "destroy Bottom"));
+  EXPECT_THAT(log,
+              ElementsAre("shutdown Top", "shutdown Middle", "shutdown Bottom",
+                          "destroy Top", "destroy Middle", "destroy Bottom"));
   EXPECT_NE(bottom_seen_in_shutdown, nullptr);
   EXPECT_EQ(never_built_seen_in_shutdown, nullptr);
   EXPECT_EQ(never_built.build_count(), 0);
 
-  // An ended context builds nothing more, until a new context takes its address.
+  // An ended context builds nothing more, until a new context takes its
+  // address.
   EXPECT_EQ(top.Get(&context), nullptr);
   Manager()->MarkBrowserContextLive(&context);
   EXPECT_NE(top.Get(&context), nullptr);
@@ -175,16 +189,20 @@ TEST(BrowserContextKeyedServiceFactoryTest, EndsDependentsFirstShutdownBeforeDes
 TEST(BrowserContextKeyedServiceFactoryTest, TestingFactoriesReplaceTheBuild) {
   Log log;
   TestFactory replaced("Replaced", &log);
-  TestFactory null_while_testing("NullWhileTesting", &log, {.null_while_testing = true});
-  TestFactory null_but_given("NullButGiven", &log, {.null_while_testing = true});
+  TestFactory null_while_testing("NullWhileTesting", &log,
+                                 {.null_while_testing = true});
+  TestFactory null_but_given("NullButGiven", &log,
+                             {.null_while_testing = true});
   FakeBrowserContext context;
 
   null_but_given.SetTestingFactory(
-      &context, base::BindRepeating(
-                    [](Log* log, content::BrowserContext*) -> std::unique_ptr<KeyedService> {
-                      return std::make_unique<RecordingService>("given", log);
-                    },
-                    &log));
+      &context,
+      base::BindRepeating(
+          [](Log* log,
+             content::BrowserContext*) -> std::unique_ptr<KeyedService> {
+            return std::make_unique<RecordingService>("given", log);
+          },
+          &log));
   Manager()->CreateBrowserContextServicesForTest(&context);
   EXPECT_EQ(null_while_testing.Get(&context), nullptr);
   EXPECT_NE(null_but_given.Get(&context), nullptr);
@@ -194,8 +212,8 @@ TEST(BrowserContextKeyedServiceFactoryTest, TestingFactoriesReplaceTheBuild) {
   // Swapping a built service ends the old one as the context's end would.
   ASSERT_NE(replaced.Get(&context), nullptr);
   log.clear();
-  EXPECT_EQ(replaced.SetTestingFactoryAndUse(&context,
-                                             BrowserContextKeyedServiceFactory::TestingFactory()),
+  EXPECT_EQ(replaced.SetTestingFactoryAndUse(
+                &context, BrowserContextKeyedServiceFactory::TestingFactory()),
             nullptr);
   EXPECT_THAT(log, ElementsAre("shutdown Replaced", "destroy Replaced"));
 
@@ -206,7 +224,8 @@ TEST(BrowserContextKeyedServiceFactoryTest, TestingFactoriesReplaceTheBuild) {
 
 using BrowserContextKeyedServiceFactoryDeathTest = ::testing::Test;
 
-TEST_F(BrowserContextKeyedServiceFactoryDeathTest, CycleAndUnknownFactoryAreProgrammingErrors) {
+TEST_F(BrowserContextKeyedServiceFactoryDeathTest,
+       CycleAndUnknownFactoryAreProgrammingErrors) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Log log;
   EXPECT_DEATH(

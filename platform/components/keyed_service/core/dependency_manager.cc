@@ -12,7 +12,8 @@ DependencyManager::~DependencyManager() = default;
 
 void DependencyManager::AddComponent(KeyedServiceBaseFactory* component) {
   CHECK(component);
-  CHECK(!IsRegistered(component)) << "Factory registered twice: " << component->name();
+  CHECK(!IsRegistered(component))
+      << "Factory registered twice: " << component->name();
   components_.push_back(component);
 }
 
@@ -37,7 +38,15 @@ bool DependencyManager::IsContextDead(void* context) const {
   return dead_contexts_.contains(context);
 }
 
-void DependencyManager::CreateContextServices(void* context, bool is_testing_context) {
+void DependencyManager::RegisterPrefsForServices(
+    user_prefs::PrefRegistrySyncable* pref_registry) {
+  for (KeyedServiceBaseFactory* factory : ConstructionOrder()) {
+    factory->RegisterPrefs(pref_registry);
+  }
+}
+
+void DependencyManager::CreateContextServices(void* context,
+                                              bool is_testing_context) {
   MarkContextLive(context);
   for (KeyedServiceBaseFactory* factory : ConstructionOrder()) {
     factory->ContextInitialized(context, is_testing_context);
@@ -48,8 +57,8 @@ void DependencyManager::DestroyContextServices(void* context) {
   dead_contexts_.insert(context);
   std::vector<KeyedServiceBaseFactory*> order = ConstructionOrder();
   std::reverse(order.begin(), order.end());
-  // Every service is shut down before any is destroyed, so that Shutdown() may still talk to the
-  // services it depends on.
+  // Every service is shut down before any is destroyed, so that Shutdown() may
+  // still talk to the services it depends on.
   for (KeyedServiceBaseFactory* factory : order) {
     factory->ContextShutdown(context);
   }
@@ -62,11 +71,14 @@ void DependencyManager::MarkContextLive(void* context) {
   dead_contexts_.erase(context);
 }
 
-bool DependencyManager::IsRegistered(const KeyedServiceBaseFactory* component) const {
-  return std::find(components_.begin(), components_.end(), component) != components_.end();
+bool DependencyManager::IsRegistered(
+    const KeyedServiceBaseFactory* component) const {
+  return std::find(components_.begin(), components_.end(), component) !=
+         components_.end();
 }
 
-std::vector<KeyedServiceBaseFactory*> DependencyManager::ConstructionOrder() const {
+std::vector<KeyedServiceBaseFactory*> DependencyManager::ConstructionOrder()
+    const {
   std::vector<KeyedServiceBaseFactory*> order;
   order.reserve(components_.size());
   std::vector<bool> placed(components_.size(), false);
@@ -80,9 +92,10 @@ std::vector<KeyedServiceBaseFactory*> DependencyManager::ConstructionOrder() con
       if (placed[i]) {
         continue;
       }
-      bool ready = std::none_of(edges_.begin(), edges_.end(), [&](const auto& edge) {
-        return edge.second == components_[i] && !is_placed(edge.first);
-      });
+      bool ready =
+          std::none_of(edges_.begin(), edges_.end(), [&](const auto& edge) {
+            return edge.second == components_[i] && !is_placed(edge.first);
+          });
       if (ready) {
         placed[i] = true;
         order.push_back(components_[i]);
@@ -97,7 +110,8 @@ std::vector<KeyedServiceBaseFactory*> DependencyManager::ConstructionOrder() con
           involved += std::string(" ") + components_[i]->name();
         }
       }
-      CHECK(progress) << "Dependency cycle among keyed-service factories:" << involved;
+      CHECK(progress) << "Dependency cycle among keyed-service factories:"
+                      << involved;
     }
   }
   return order;

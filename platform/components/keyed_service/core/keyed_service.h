@@ -1,6 +1,7 @@
-// Mirrors the platform's KeyedService: the base of every service that a keyed-service factory builds
-// for one context. Shutdown() runs for every service of a context, in dependency order, before any of
-// them is destroyed, so a service drops its references to others there.
+// Mirrors the platform's KeyedService: the base of every service that a
+// keyed-service factory builds for one context. Shutdown() runs for every
+// service of a context, in dependency order, before any of them is destroyed,
+// so a service drops its references to others there.
 #ifndef COMPONENTS_KEYED_SERVICE_CORE_KEYED_SERVICE_H_
 #define COMPONENTS_KEYED_SERVICE_CORE_KEYED_SERVICE_H_
 

@@ -18,13 +18,15 @@ void KeyedServiceBaseFactory::DependsOn(KeyedServiceBaseFactory* rhs) {
   CHECK(rhs);
   CHECK_NE(rhs, this) << "A factory cannot depend on itself: " << service_name_;
   CHECK_EQ(rhs->dependency_manager_, dependency_manager_)
-      << "Factories of different dependency managers: " << service_name_ << " and "
-      << rhs->service_name_;
+      << "Factories of different dependency managers: " << service_name_
+      << " and " << rhs->service_name_;
   dependency_manager_->AddEdge(rhs, this);
 }
 
-void KeyedServiceBaseFactory::ContextInitialized(void* context, bool is_testing_context) {
-  if (is_testing_context && ServiceIsNULLWhileTesting() && !HasTestingFactory(context)) {
+void KeyedServiceBaseFactory::ContextInitialized(void* context,
+                                                 bool is_testing_context) {
+  if (is_testing_context && ServiceIsNULLWhileTesting() &&
+      !HasTestingFactory(context)) {
     SetEmptyTestingFactory(context);
   } else if (ServiceIsCreatedWithContext()) {
     CreateServiceNow(context);

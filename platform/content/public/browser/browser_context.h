@@ -1,7 +1,8 @@
-// Mirrors the platform's content::BrowserContext: the context (profile) that keyed services, storage
-// and pages belong to. Only what the stand-in's contexts share: the directory, the off-the-record
-// flag and the start of the context's shutdown. Left out: storage partitions, downloads, permissions
-// and the other per-context subsystems of the platform.
+// Mirrors the platform's content::BrowserContext: the context (profile) that
+// keyed services, storage and pages belong to. Only what the stand-in's
+// contexts share: the directory, the off-the-record flag and the start of the
+// context's shutdown. Left out: storage partitions, downloads, permissions and
+// the other per-context subsystems of the platform.
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
@@ -16,12 +17,14 @@ class BrowserContext {
   BrowserContext& operator=(const BrowserContext&) = delete;
   virtual ~BrowserContext();
 
-  // The directory of the context (an off-the-record context answers its original's).
+  // The directory of the context (an off-the-record context answers its
+  // original's).
   virtual base::FilePath GetPath() const = 0;
   virtual bool IsOffTheRecord() const = 0;
 
-  // Called by the owner when the context's destruction begins, before its services end; from then on
-  // ShutdownStarted() is true, so code that could still reach the context stops using it.
+  // Called by the owner when the context's destruction begins, before its
+  // services end; from then on ShutdownStarted() is true, so code that could
+  // still reach the context stops using it.
   void NotifyWillBeDestroyed();
   bool ShutdownStarted() const { return shutdown_started_; }
 

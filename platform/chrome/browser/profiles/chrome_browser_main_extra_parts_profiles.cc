@@ -1,0 +1,13 @@
+#include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
+
+#include "chrome/browser/captive_portal/captive_portal_service_factory.h"
+#include "chrome/browser/live_caption/live_translate_controller_factory.h"
+
+// static
+void ChromeBrowserMainExtraPartsProfiles::
+    EnsureBrowserContextKeyedServiceFactoriesBuilt() {
+  // In the platform's order; each GetInstance() constructs and registers its
+  // factory once.
+  captions::LiveTranslateControllerFactory::GetInstance();
+  CaptivePortalServiceFactory::GetInstance();
+}
