@@ -19,6 +19,11 @@ std::unique_ptr<ProfileImpl> ProfileImpl::CreateProfile(
       ->RegisterProfilePrefsForServices(registry.get());
   std::unique_ptr<PrefService> prefs =
       chrome_prefs::CreateProfilePrefs(path, std::move(registry));
+  // A new profile's preference file exists from its creation on.
+  if (prefs->GetInitializationStatus() ==
+      PrefService::INITIALIZATION_STATUS_CREATED_NEW_PREF_STORE) {
+    prefs->CommitPendingWrite();
+  }
   return std::unique_ptr<ProfileImpl>(new ProfileImpl(path, std::move(prefs)));
 }
 

@@ -24,6 +24,7 @@ ProfileManager::ProfileManager(const base::FilePath& user_data_dir)
     : user_data_dir_(user_data_dir) {}
 
 ProfileManager::~ProfileManager() {
+  destroying_ = true;
   // Moved out first: profiles ending now must not be found by code that asks
   // the manager.
   std::vector<std::unique_ptr<Profile>> profiles = std::move(profiles_);
@@ -93,6 +94,10 @@ Profile* ProfileManager::GetProfileByPath(const base::FilePath& path) const {
 Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
   if (Profile* profile = GetProfileByPath(profile_dir)) {
     return profile;
+  }
+  // Code that runs while the profiles end must not load a new one.
+  if (destroying_) {
+    return nullptr;
   }
   if (!IsAllowedProfilePath(profile_dir)) {
     LOG(WARNING) << "Cannot create profile at path " << profile_dir.value();

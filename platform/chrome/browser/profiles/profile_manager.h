@@ -7,8 +7,9 @@
 // is not a plain base name (a path, "..") or names the system profile is
 // refused (logged) and "Default" is used, so a stored value can never point
 // outside the user data directory. The manager destroys its profiles when it is
-// destroyed (last loaded first). Left out: asynchronous loading, profile
-// attributes storage, guest and system profile creation, and profile deletion.
+// destroyed (last loaded first) and loads none from then on. Left out:
+// asynchronous loading, profile attributes storage, guest and system profile
+// creation, and profile deletion.
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_
 
@@ -58,6 +59,7 @@ class ProfileManager {
   const base::FilePath user_data_dir_;
   // In load order.
   std::vector<std::unique_ptr<Profile>> profiles_;
+  bool destroying_ = false;
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_
