@@ -119,7 +119,7 @@ TEST_F(ProfileManagerTest,
   pinned.Append("abc");
   profile->GetPrefs()->SetList(PrefsOwningFactory::kPinned, std::move(pinned));
   // Destroying the manager ends the profile, whose preferences are written.
-  profile_manager_.reset();
+  TestingBrowserProcess::GetGlobal()->SetProfileManager(nullptr);
   std::string written;
   ASSERT_TRUE(base::ReadFileToString(dir.Append("Preferences"), &written));
   EXPECT_EQ(written, R"({"test_service":{"pinned":["abc"]}})");

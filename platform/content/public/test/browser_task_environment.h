@@ -11,10 +11,9 @@
 #include <memory>
 
 #include "base/test/task_environment.h"
+#include "content/browser/browser_thread_impl.h"
 
 namespace content {
-
-class BrowserThreadImpl;
 
 class BrowserTaskEnvironment : public base::test::TaskEnvironment {
  public:
