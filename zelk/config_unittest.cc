@@ -71,9 +71,10 @@ TEST(BuildExtensionDataChangesTest, RecordsEveryKeyThatDiffers) {
        base::Value::Dict()
            .Set("a", Record(std::nullopt, base::Value("x")))
            .Set("b", Record(std::nullopt, base::Value(true)))},
-      {"no data yet, nothing read", std::nullopt, base::Value::Dict(), base::Value::Dict()},
-      {"equal data", base::Value::Dict().Set("a", 1), base::Value::Dict().Set("a", 1),
+      {"no data yet, nothing read", std::nullopt, base::Value::Dict(),
        base::Value::Dict()},
+      {"equal data", base::Value::Dict().Set("a", 1),
+       base::Value::Dict().Set("a", 1), base::Value::Dict()},
       {"same content, other type", base::Value::Dict().Set("a", 1).Set("b", 2),
        base::Value::Dict().Set("a", "1").Set("b", 2.0),
        base::Value::Dict()
@@ -84,8 +85,11 @@ TEST(BuildExtensionDataChangesTest, RecordsEveryKeyThatDiffers) {
        base::Value::Dict()
            .Set("gone", Record(base::Value(1), std::nullopt))
            .Set("new", Record(std::nullopt, base::Value(3)))},
-      {"nested change", base::Value::Dict().Set("loginDetails", base::Value::Dict().Set("email", "a")),
-       base::Value::Dict().Set("loginDetails", base::Value::Dict().Set("email", "b")),
+      {"nested change",
+       base::Value::Dict().Set("loginDetails",
+                               base::Value::Dict().Set("email", "a")),
+       base::Value::Dict().Set("loginDetails",
+                               base::Value::Dict().Set("email", "b")),
        base::Value::Dict().Set(
            "loginDetails",
            Record(base::Value(base::Value::Dict().Set("email", "a")),
@@ -93,7 +97,8 @@ TEST(BuildExtensionDataChangesTest, RecordsEveryKeyThatDiffers) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(internal::BuildExtensionDataChanges(c.old_data ? &*c.old_data : nullptr, c.new_data),
+    EXPECT_EQ(internal::BuildExtensionDataChanges(
+                  c.old_data ? &*c.old_data : nullptr, c.new_data),
               c.changes);
   }
 }
@@ -121,9 +126,10 @@ TEST_F(ConfigTest, ReadsWhenTheExtensionLoadsLater) {
 
   AddZelkExtension();
   WriteStorage(base::Value::Dict().Set("username", "ada"));
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::OnExtensionLoaded - Zelk extension loaded; loading "
-                        "extension data"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::OnExtensionLoaded - Zelk extension loaded; loading "
+      "extension data"));
   EXPECT_TRUE(config->is_loaded());
   EXPECT_EQ(config->get_extension_value("username"), base::Value("ada"));
 }
@@ -133,13 +139,15 @@ TEST_F(ConfigTest, WithoutARegistryTheConfigWarnsAndNeverReads) {
   Config* config = GetConfig();
   ASSERT_TRUE(config);
   RunUntilIdle();
-  EXPECT_TRUE(
-      log().Has("WARNING", "zelk::Config::Config - ExtensionRegistry unavailable for profile"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::Config::Config - ExtensionRegistry unavailable for profile"));
   EXPECT_FALSE(config->is_loaded());
   EXPECT_FALSE(log().Contains("Reading extension data"));
 }
 
-TEST_F(ConfigTest, FirstReadPublishesEveryKeyAsNewThenTheSecondReadFindsItUnmodified) {
+TEST_F(ConfigTest,
+       FirstReadPublishesEveryKeyAsNewThenTheSecondReadFindsItUnmodified) {
   AddZelkExtension();
   WriteStorage(base::Value::Dict()
                    .Set("connected", true)
@@ -160,42 +168,52 @@ TEST_F(ConfigTest, FirstReadPublishesEveryKeyAsNewThenTheSecondReadFindsItUnmodi
   EXPECT_EQ(connected.calls[0].new_value, base::Value(true));
   ASSERT_EQ(home_page.calls.size(), 1u);
   EXPECT_FALSE(home_page.calls[0].old_value);
-  EXPECT_EQ(home_page.calls[0].new_value, base::Value("https://start.example/"));
+  EXPECT_EQ(home_page.calls[0].new_value,
+            base::Value("https://start.example/"));
 
   // The extension's own logs are no part of the configuration.
-  EXPECT_EQ(config->get_extension_data(), base::Value::Dict()
-                                              .Set("connected", true)
-                                              .Set("homePageUrl", "https://start.example/"));
+  EXPECT_EQ(config->get_extension_data(),
+            base::Value::Dict()
+                .Set("connected", true)
+                .Set("homePageUrl", "https://start.example/"));
 
   std::vector<std::string> messages = log().Messages("ZELK");
   auto position = [&messages](const std::string& text) {
     return std::find(messages.begin(), messages.end(), text) - messages.begin();
   };
-  const auto published =
-      position("zelk::Config::on_extension_data_read - New extension data detected. publishing...");
-  const auto updated = position("zelk::Config::OnStorageChanged - Updated key: connected");
+  const auto published = position(
+      "zelk::Config::on_extension_data_read - New extension data detected. "
+      "publishing...");
+  const auto updated =
+      position("zelk::Config::OnStorageChanged - Updated key: connected");
   const auto attached = position(
-      "zelk::Config::attach_storage_listener_if_needed - Switched to storage listener mode");
+      "zelk::Config::attach_storage_listener_if_needed - Switched to storage "
+      "listener mode");
   const auto unmodified = position(
-      "zelk::Config::on_extension_data_read - Extension data unmodified. nothing to update.");
+      "zelk::Config::on_extension_data_read - Extension data unmodified. "
+      "nothing to update.");
   ASSERT_LT(unmodified, static_cast<long>(messages.size()));
   EXPECT_LT(published, updated);
   EXPECT_LT(updated, attached);
   EXPECT_LT(attached, unmodified);
-  EXPECT_EQ(std::count(messages.begin(), messages.end(),
-                       "zelk::Config::on_extension_data_read - New extension data detected. "
-                       "publishing..."),
-            1);
+  EXPECT_EQ(
+      std::count(
+          messages.begin(), messages.end(),
+          "zelk::Config::on_extension_data_read - New extension data detected. "
+          "publishing..."),
+      1);
 }
 
-TEST_F(ConfigTest, ReadOfOnlyIgnoredKeysLoadsAnEmptyDictionaryAndNotifiesNobody) {
+TEST_F(ConfigTest,
+       ReadOfOnlyIgnoredKeysLoadsAnEmptyDictionaryAndNotifiesNobody) {
   AddZelkExtension();
   WriteStorage(base::Value::Dict()
                    .Set("logs", base::Value::List())
                    .Set("objectsLog", base::Value::Dict()));
   Config* config = GetConfig();
   Recorder logs;
-  base::CallbackListSubscription subscription = config->subscribe_to_key("logs", logs.Callback());
+  base::CallbackListSubscription subscription =
+      config->subscribe_to_key("logs", logs.Callback());
   RunUntilIdle();
   EXPECT_EQ(config->get_extension_data(), base::Value::Dict());
   EXPECT_TRUE(config->is_listening());
@@ -208,10 +226,10 @@ TEST_F(ConfigTest, ReadThatFindsAKeyChangedInTypeOnlyPublishesBothSides) {
   WriteStorage(base::Value::Dict().Set("count", 1).Set("same", "s"));
   Config* config = GetConfig();
   RunUntilIdle();
-  // A report that the storage does not back up leaves the data apart from the storage; the next
-  // read compares the two.
-  NotifyStorageChange(base::Value(
-      base::Value::Dict().Set("count", Record(base::Value(1), base::Value("1")))));
+  // A report that the storage does not back up leaves the data apart from the
+  // storage; the next read compares the two.
+  NotifyStorageChange(base::Value(base::Value::Dict().Set(
+      "count", Record(base::Value(1), base::Value("1")))));
   ASSERT_EQ(config->get_extension_value("count"), base::Value("1"));
 
   Recorder count;
@@ -234,11 +252,14 @@ TEST_F(ConfigTest, ChangesOfOtherExtensionsAndAreasAreIgnoredSilently) {
   Config* config = GetConfig();
   RunUntilIdle();
   log().Clear();
-  base::Value changes(base::Value::Dict().Set("connected", Record(std::nullopt, base::Value(true))));
+  base::Value changes(base::Value::Dict().Set(
+      "connected", Record(std::nullopt, base::Value(true))));
   config->OnStorageChanged("abcdefghijklmnopabcdefghijklmnop",
                            extensions::StorageAreaNamespace::kLocal, changes);
-  config->OnStorageChanged(kZelkExtensionId, extensions::StorageAreaNamespace::kSync, changes);
-  config->OnStorageChanged(kZelkExtensionId, extensions::StorageAreaNamespace::kSession, changes);
+  config->OnStorageChanged(kZelkExtensionId,
+                           extensions::StorageAreaNamespace::kSync, changes);
+  config->OnStorageChanged(kZelkExtensionId,
+                           extensions::StorageAreaNamespace::kSession, changes);
   EXPECT_THAT(log().AllMessages(), IsEmpty());
   EXPECT_FALSE(config->get_extension_value("connected"));
 }
@@ -249,17 +270,21 @@ TEST_F(ConfigTest, ChangesBeforeTheFirstReadAreDropped) {
   // The read is still in flight.
   config->OnStorageChanged(
       kZelkExtensionId, extensions::StorageAreaNamespace::kLocal,
-      base::Value(base::Value::Dict().Set("connected", Record(std::nullopt, base::Value(true)))));
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::Config::OnStorageChanged - Extension data not loaded yet, "
-                        "ignoring changes"));
+      base::Value(base::Value::Dict().Set(
+          "connected", Record(std::nullopt, base::Value(true)))));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::Config::OnStorageChanged - Extension data not loaded yet, "
+      "ignoring changes"));
   RunUntilIdle();
   EXPECT_EQ(config->get_extension_data(), base::Value::Dict());
 }
 
 TEST_F(ConfigTest, ABatchIsAppliedWholeBeforeAnyListenerRuns) {
   AddZelkExtension();
-  WriteStorage(base::Value::Dict().Set("a", "old").Set("homePageUrl", "https://old.example/"));
+  WriteStorage(base::Value::Dict()
+                   .Set("a", "old")
+                   .Set("homePageUrl", "https://old.example/"));
   Config* config = GetConfig();
   RunUntilIdle();
 
@@ -270,25 +295,32 @@ TEST_F(ConfigTest, ABatchIsAppliedWholeBeforeAnyListenerRuns) {
                     config->cached_new_tab_page_url().value_or("none"));
   };
   base::CallbackListSubscription a = config->subscribe_to_key(
-      "a", base::BindRepeating([&](const base::Value*, const base::Value*) { snapshot("a"); }));
+      "a", base::BindRepeating(
+               [&](const base::Value*, const base::Value*) { snapshot("a"); }));
   base::CallbackListSubscription b = config->subscribe_to_key(
-      "b", base::BindRepeating([&](const base::Value*, const base::Value*) { snapshot("b"); }));
+      "b", base::BindRepeating(
+               [&](const base::Value*, const base::Value*) { snapshot("b"); }));
   base::CallbackListSubscription home = config->subscribe_to_key(
       "homePageUrl",
-      base::BindRepeating([&](const base::Value*, const base::Value*) { snapshot("home"); }));
+      base::BindRepeating(
+          [&](const base::Value*, const base::Value*) { snapshot("home"); }));
 
   NotifyStorageChange(base::Value(
       base::Value::Dict()
           .Set("a", Record(base::Value("old"), std::nullopt))
           .Set("b", Record(std::nullopt, base::Value("new")))
-          .Set("homePageUrl",
-               Record(base::Value("https://old.example/"), base::Value("https://new.example/")))));
+          .Set("homePageUrl", Record(base::Value("https://old.example/"),
+                                     base::Value("https://new.example/")))));
 
-  // Ascending key order; the key observer (new-tab page) runs before the key's subscribers.
-  EXPECT_THAT(order, ElementsAre("a:-b:https://new.example/", "b:-b:https://new.example/",
+  // Ascending key order; the key observer (new-tab page) runs before the key's
+  // subscribers.
+  EXPECT_THAT(order, ElementsAre("a:-b:https://new.example/",
+                                 "b:-b:https://new.example/",
                                  "home:-b:https://new.example/"));
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::OnStorageChanged - Removed key: a"));
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::OnStorageChanged - Updated key: b"));
+  EXPECT_TRUE(
+      log().Has("ZELK", "zelk::Config::OnStorageChanged - Removed key: a"));
+  EXPECT_TRUE(
+      log().Has("ZELK", "zelk::Config::OnStorageChanged - Updated key: b"));
 }
 
 TEST_F(ConfigTest, MalformedChangesAreRefusedOrSkipped) {
@@ -311,8 +343,9 @@ TEST_F(ConfigTest, MalformedChangesAreRefusedOrSkipped) {
     SCOPED_TRACE(c.name);
     log().Clear();
     NotifyStorageChange(std::move(c.changes));
-    EXPECT_TRUE(
-        log().Has("WARNING", "zelk::Config::OnStorageChanged - Changes is not a dictionary"));
+    EXPECT_TRUE(log().Has(
+        "WARNING",
+        "zelk::Config::OnStorageChanged - Changes is not a dictionary"));
   }
 
   Recorder good;
@@ -321,26 +354,31 @@ TEST_F(ConfigTest, MalformedChangesAreRefusedOrSkipped) {
       config->subscribe_to_key("good", good.Callback());
   base::CallbackListSubscription bad_subscription =
       config->subscribe_to_key("kept", bad.Callback());
-  NotifyStorageChange(base::Value(base::Value::Dict()
-                                      .Set("good", Record(std::nullopt, base::Value(2)))
-                                      .Set("kept", "not a record")
-                                      .Set("logs", Record(std::nullopt, base::Value("x")))));
-  EXPECT_EQ(config->get_extension_data(), base::Value::Dict().Set("good", 2).Set("kept", 1));
+  NotifyStorageChange(
+      base::Value(base::Value::Dict()
+                      .Set("good", Record(std::nullopt, base::Value(2)))
+                      .Set("kept", "not a record")
+                      .Set("logs", Record(std::nullopt, base::Value("x")))));
+  EXPECT_EQ(config->get_extension_data(),
+            base::Value::Dict().Set("good", 2).Set("kept", 1));
   EXPECT_EQ(good.calls.size(), 1u);
   EXPECT_THAT(bad.calls, IsEmpty());
 }
 
-TEST_F(ConfigTest, RecordWithoutNewValueRemovesTheKeyAndEqualValuesStillNotify) {
+TEST_F(ConfigTest,
+       RecordWithoutNewValueRemovesTheKeyAndEqualValuesStillNotify) {
   AddZelkExtension();
   WriteStorage(base::Value::Dict().Set("user", "ada"));
   Config* config = GetConfig();
   RunUntilIdle();
   Recorder user;
-  base::CallbackListSubscription subscription = config->subscribe_to_key("user", user.Callback());
+  base::CallbackListSubscription subscription =
+      config->subscribe_to_key("user", user.Callback());
 
-  NotifyStorageChange(base::Value(
-      base::Value::Dict().Set("user", Record(base::Value("ada"), base::Value("ada")))));
-  NotifyStorageChange(base::Value(base::Value::Dict().Set("user", base::Value::Dict())));
+  NotifyStorageChange(base::Value(base::Value::Dict().Set(
+      "user", Record(base::Value("ada"), base::Value("ada")))));
+  NotifyStorageChange(
+      base::Value(base::Value::Dict().Set("user", base::Value::Dict())));
   ASSERT_EQ(user.calls.size(), 2u);
   EXPECT_EQ(user.calls[0].new_value, base::Value("ada"));
   EXPECT_FALSE(user.calls[1].old_value);
@@ -350,9 +388,11 @@ TEST_F(ConfigTest, RecordWithoutNewValueRemovesTheKeyAndEqualValuesStillNotify) 
 
 TEST_F(ConfigTest, ShouldAllowInternetBrowsingFollowsConnected) {
   constexpr char kNotBoolean[] =
-      "zelk::Config::should_allow_internet_browsing - 'connected' is not a boolean";
+      "zelk::Config::should_allow_internet_browsing - 'connected' is not a "
+      "boolean";
   constexpr char kNotFound[] =
-      "zelk::Config::should_allow_internet_browsing - 'connected' key not found, denying "
+      "zelk::Config::should_allow_internet_browsing - 'connected' key not "
+      "found, denying "
       "browsing";
   struct {
     const char* name;
@@ -366,20 +406,23 @@ TEST_F(ConfigTest, ShouldAllowInternetBrowsingFollowsConnected) {
       {"absent", std::nullopt, false, "ZELK", kNotFound},
       {"text", base::Value("true"), false, "WARNING", kNotBoolean},
       {"number", base::Value(1), false, "WARNING", kNotBoolean},
-      {"list", base::Value(base::Value::List().Append(true)), false, "WARNING", kNotBoolean},
-      {"dictionary", base::Value(base::Value::Dict()), false, "WARNING", kNotBoolean},
+      {"list", base::Value(base::Value::List().Append(true)), false, "WARNING",
+       kNotBoolean},
+      {"dictionary", base::Value(base::Value::Dict()), false, "WARNING",
+       kNotBoolean},
   };
   AddZelkExtension();
   Config* config = GetConfig();
   EXPECT_FALSE(config->should_allow_internet_browsing());
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::should_allow_internet_browsing - Extension data not "
-                        "loaded, denying browsing"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::should_allow_internet_browsing - Extension data not "
+      "loaded, denying browsing"));
   RunUntilIdle();
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NotifyStorageChange(base::Value(
-        base::Value::Dict().Set("connected", Record(std::nullopt, std::move(c.connected)))));
+    NotifyStorageChange(base::Value(base::Value::Dict().Set(
+        "connected", Record(std::nullopt, std::move(c.connected)))));
     log().Clear();
     EXPECT_EQ(config->should_allow_internet_browsing(), c.allowed);
     if (c.message) {
@@ -392,27 +435,30 @@ TEST_F(ConfigTest, ShouldAllowInternetBrowsingFollowsConnected) {
 
 TEST_F(ConfigTest, OnlyTheFiveAllowListedExtensionsMayBeInstalled) {
   Config* config = GetConfig();
-  for (const char* id : {kZelkExtensionId, "pbgcmjoaelfkhdinpamgcobkedjlhfni",
-                         "jdoakfnhbmelgicpnhafjkoldbmgepci", "mkcgpaedjhfnoblikcmdgepajnhofbli",
-                         "ofdkjbmnheaplgcikpojdmfbngaehlck"}) {
+  for (const char* id :
+       {kZelkExtensionId, "pbgcmjoaelfkhdinpamgcobkedjlhfni",
+        "jdoakfnhbmelgicpnhafjkoldbmgepci", "mkcgpaedjhfnoblikcmdgepajnhofbli",
+        "ofdkjbmnheaplgcikpojdmfbngaehlck"}) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(config->allow_extension_installation(id));
     EXPECT_TRUE(log().Has(
         "ZELK",
-        std::string("zelk::Config::allow_extension_installation - Allowing extension "
-                    "installation: ") +
+        std::string(
+            "zelk::Config::allow_extension_installation - Allowing extension "
+            "installation: ") +
             id));
   }
-  for (const char* id : {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "HCNMODLPAGFKBEJIHMOCNPADLGFKEBJO",
-                         "hcnmodlpagfkbejihmocnpadlgfkebj", "hcnmodlpagfkbejihmocnpadlgfkebjoo",
-                         ""}) {
+  for (const char* id :
+       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "HCNMODLPAGFKBEJIHMOCNPADLGFKEBJO",
+        "hcnmodlpagfkbejihmocnpadlgfkebj", "hcnmodlpagfkbejihmocnpadlgfkebjoo",
+        ""}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(config->allow_extension_installation(id));
-    EXPECT_TRUE(log().Has(
-        "ZELK",
-        std::string("zelk::Config::allow_extension_installation - Disallowing extension "
-                    "installation: ") +
-            id));
+    EXPECT_TRUE(
+        log().Has("ZELK", std::string("zelk::Config::allow_extension_"
+                                      "installation - Disallowing extension "
+                                      "installation: ") +
+                              id));
   }
 }
 
@@ -433,24 +479,28 @@ TEST_F(ConfigTest, PolicyBooleansStartFalseAndOnlyDevToolsCanBeSet) {
   config->set_devtools_enabled_for_session(false);
   EXPECT_FALSE(config->devtools_enabled_for_session());
   EXPECT_THAT(log().Messages("ZELK"),
-              testing::IsSupersetOf(
-                  {"zelk::Config::set_devtools_enabled_for_session - Enabling DevTools for this "
-                   "session",
-                   "zelk::Config::set_devtools_enabled_for_session - Disabling DevTools for this "
-                   "session"}));
+              testing::IsSupersetOf({"zelk::Config::set_devtools_enabled_for_"
+                                     "session - Enabling DevTools for this "
+                                     "session",
+                                     "zelk::Config::set_devtools_enabled_for_"
+                                     "session - Disabling DevTools for this "
+                                     "session"}));
 }
 
 TEST_F(ConfigTest, GettersLogWhatIsMissing) {
   AddZelkExtension();
   Config* config = GetConfig();
   EXPECT_FALSE(config->get_extension_value("connected"));
-  EXPECT_TRUE(
-      log().Has("WARNING", "zelk::Config::get_extension_value - extension_data_ not loaded"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::Config::get_extension_value - extension_data_ not loaded"));
   EXPECT_FALSE(config->get_extension_data());
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::get_extension_data - extension_data_ not loaded"));
+  EXPECT_TRUE(log().Has(
+      "ZELK", "zelk::Config::get_extension_data - extension_data_ not loaded"));
   RunUntilIdle();
   EXPECT_FALSE(config->get_extension_value("nothing"));
-  EXPECT_TRUE(log().Has("INFO", "zelk::Config::get_extension_value - Key not found: nothing"));
+  EXPECT_TRUE(log().Has(
+      "INFO", "zelk::Config::get_extension_value - Key not found: nothing"));
 }
 
 TEST_F(ConfigTest, WriteReachesTheDataThroughTheChangeNotification) {
@@ -459,11 +509,14 @@ TEST_F(ConfigTest, WriteReachesTheDataThroughTheChangeNotification) {
   RunUntilIdle();
   log().Clear();
   std::optional<std::pair<bool, std::optional<std::string>>> result;
-  config->write_zelk_extension_value(
-      "startFetchLogs", base::Value(true),
-      base::BindOnce([](decltype(result)* out, bool success, std::optional<std::string> error) {
-        *out = std::make_pair(success, std::move(error));
-      }, &result));
+  config->write_zelk_extension_value("startFetchLogs", base::Value(true),
+                                     base::BindOnce(
+                                         [](decltype(result)* out, bool success,
+                                            std::optional<std::string> error) {
+                                           *out = std::make_pair(
+                                               success, std::move(error));
+                                         },
+                                         &result));
   // Asynchronous: nothing is applied by the write itself.
   EXPECT_FALSE(config->get_extension_value("startFetchLogs"));
   RunUntilIdle();
@@ -471,29 +524,38 @@ TEST_F(ConfigTest, WriteReachesTheDataThroughTheChangeNotification) {
   EXPECT_TRUE(result->first);
   EXPECT_FALSE(result->second);
   EXPECT_EQ(config->get_extension_value("startFetchLogs"), base::Value(true));
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::write_zelk_extension_value - Writing key: "
-                                "startFetchLogs"));
-  EXPECT_TRUE(log().Has("ZELK",
-                        std::string("zelk::Config::write_extension_data - Writing extension "
-                                    "data: ") +
-                            kZelkExtensionId + ", values: {\n   \"startFetchLogs\": true\n}\n"));
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::on_extension_data_written - Success: 1"));
+  EXPECT_TRUE(
+      log().Has("ZELK",
+                "zelk::Config::write_zelk_extension_value - Writing key: "
+                "startFetchLogs"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      std::string("zelk::Config::write_extension_data - Writing extension "
+                  "data: ") +
+          kZelkExtensionId + ", values: {\n   \"startFetchLogs\": true\n}\n"));
+  EXPECT_TRUE(log().Has(
+      "ZELK", "zelk::Config::on_extension_data_written - Success: 1"));
 }
 
 TEST_F(ConfigTest, WriteWithoutTheExtensionFailsAtOnce) {
   Config* config = GetConfig();
   std::optional<std::pair<bool, std::optional<std::string>>> result;
   config->write_zelk_extension_value(
-      "startConnect", base::Value(base::Value::Dict().Set("openInSameTab", true)),
-      base::BindOnce([](decltype(result)* out, bool success, std::optional<std::string> error) {
-        *out = std::make_pair(success, std::move(error));
-      }, &result));
+      "startConnect",
+      base::Value(base::Value::Dict().Set("openInSameTab", true)),
+      base::BindOnce(
+          [](decltype(result)* out, bool success,
+             std::optional<std::string> error) {
+            *out = std::make_pair(success, std::move(error));
+          },
+          &result));
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->first);
   EXPECT_EQ(result->second, "Extension not found");
-  EXPECT_TRUE(log().Has("ERROR", std::string("zelk::Config::write_extension_data - Extension "
-                                             "not found: ") +
-                                     kZelkExtensionId));
+  EXPECT_TRUE(log().Has(
+      "ERROR", std::string("zelk::Config::write_extension_data - Extension "
+                           "not found: ") +
+                   kZelkExtensionId));
   // Nothing was written: a later load finds an empty area.
   AddZelkExtension();
   RunUntilIdle();
@@ -502,7 +564,9 @@ TEST_F(ConfigTest, WriteWithoutTheExtensionFailsAtOnce) {
 
 TEST_F(ConfigTest, UnloadDropsTheDataAndTheNextLoadPublishesEverythingAgain) {
   AddZelkExtension();
-  WriteStorage(base::Value::Dict().Set("connected", true).Set("homePageUrl", "https://a.example/"));
+  WriteStorage(base::Value::Dict()
+                   .Set("connected", true)
+                   .Set("homePageUrl", "https://a.example/"));
   Config* config = GetConfig();
   RunUntilIdle();
   Recorder connected;
@@ -510,9 +574,10 @@ TEST_F(ConfigTest, UnloadDropsTheDataAndTheNextLoadPublishesEverythingAgain) {
       config->subscribe_to_key("connected", connected.Callback());
 
   UnloadZelkExtension();
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::OnExtensionUnloaded - Zelk extension unloaded; tearing "
-                        "down storage listener"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::OnExtensionUnloaded - Zelk extension unloaded; tearing "
+      "down storage listener"));
   EXPECT_FALSE(config->is_loaded());
   EXPECT_FALSE(config->is_listening());
   EXPECT_THAT(connected.calls, IsEmpty());
@@ -536,19 +601,22 @@ TEST_F(ConfigTest, AfterShutdownLoadsAndLateReadsAreIgnored) {
   Config* config = GetConfig();
   // The construction's read is in flight when the profile's services shut down.
   config->Shutdown();
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::Shutdown - Shutting down Config for profile: " +
-                                    profile()->GetPath().value()));
+  EXPECT_TRUE(log().Has(
+      "ZELK", "zelk::Config::Shutdown - Shutting down Config for profile: " +
+                  profile()->GetPath().value()));
   RunUntilIdle();
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::on_extension_data_read - Ignoring result after Shutdown"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::on_extension_data_read - Ignoring result after Shutdown"));
   EXPECT_FALSE(config->is_loaded());
 
   log().Clear();
   config->OnExtensionLoaded(profile(), zelk_extension());
   config->load_zelk_extension_data();
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::load_zelk_extension_data - Ignoring load request after "
-                        "Shutdown"));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::load_zelk_extension_data - Ignoring load request after "
+      "Shutdown"));
   EXPECT_FALSE(log().Contains("Zelk extension loaded"));
 }
 
@@ -560,16 +628,20 @@ TEST_F(ConfigTest, SubscriptionEndsWhenDestroyedEvenInsideANotification) {
   int second_calls = 0;
   base::CallbackListSubscription first;
   base::CallbackListSubscription second;
-  first = config->subscribe_to_key("k", base::BindRepeating(
-                                            [&](const base::Value*, const base::Value*) {
-                                              ++first_calls;
-                                              first = base::CallbackListSubscription();
-                                              second = base::CallbackListSubscription();
-                                            }));
+  first = config->subscribe_to_key(
+      "k", base::BindRepeating([&](const base::Value*, const base::Value*) {
+        ++first_calls;
+        first = base::CallbackListSubscription();
+        second = base::CallbackListSubscription();
+      }));
   second = config->subscribe_to_key(
-      "k", base::BindRepeating([&](const base::Value*, const base::Value*) { ++second_calls; }));
-  NotifyStorageChange(base::Value(base::Value::Dict().Set("k", Record(std::nullopt, base::Value(1)))));
-  NotifyStorageChange(base::Value(base::Value::Dict().Set("k", Record(base::Value(1), base::Value(2)))));
+      "k", base::BindRepeating([&](const base::Value*, const base::Value*) {
+        ++second_calls;
+      }));
+  NotifyStorageChange(base::Value(
+      base::Value::Dict().Set("k", Record(std::nullopt, base::Value(1)))));
+  NotifyStorageChange(base::Value(
+      base::Value::Dict().Set("k", Record(base::Value(1), base::Value(2)))));
   EXPECT_EQ(first_calls, 1);
   EXPECT_EQ(second_calls, 0);
 }
@@ -577,21 +649,25 @@ TEST_F(ConfigTest, SubscriptionEndsWhenDestroyedEvenInsideANotification) {
 TEST_F(ConfigTest, SubscriptionMayOutliveTheConfig) {
   Config* config = GetConfig();
   base::CallbackListSubscription subscription = config->subscribe_to_key(
-      "connected", base::BindRepeating([](const base::Value*, const base::Value*) {}));
+      "connected",
+      base::BindRepeating([](const base::Value*, const base::Value*) {}));
   const std::string path = profile()->GetPath().value();
   DestroyProfile();
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::Config::~Config - Destroying Config object for profile: " + path));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::Config::~Config - Destroying Config object for profile: " + path));
   subscription = base::CallbackListSubscription();
 }
 
-TEST_F(ConfigTest, StorageWithoutALocalAreaIsReportedAndLeavesTheConfigUnloaded) {
+TEST_F(ConfigTest,
+       StorageWithoutALocalAreaIsReportedAndLeavesTheConfigUnloaded) {
   AddZelkExtension();
   extensions::StorageFrontend::Get(profile())->DisableStorageForTesting(
       extensions::settings_namespace::LOCAL);
   Config* config = GetConfig();
   RunUntilIdle();
-  EXPECT_TRUE(log().Has("ERROR", "zelk::Config::read_extension_data - Storage is not enabled"));
+  EXPECT_TRUE(log().Has(
+      "ERROR", "zelk::Config::read_extension_data - Storage is not enabled"));
   EXPECT_FALSE(config->is_loaded());
   EXPECT_FALSE(config->is_listening());
 }
@@ -605,10 +681,10 @@ TEST_F(ConfigTest, HomePageUrlKeepsTheMemberAndThePreference) {
     std::optional<std::string> member;
     std::string preference;
   } cases[] = {
-      {"secure URL", base::Value("https://start.example/"), "https://start.example/",
-       "https://start.example/"},
-      {"plain URL", base::Value("http://start.example/"), "http://start.example/",
-       "http://start.example/"},
+      {"secure URL", base::Value("https://start.example/"),
+       "https://start.example/", "https://start.example/"},
+      {"plain URL", base::Value("http://start.example/"),
+       "http://start.example/", "http://start.example/"},
       {"not a URL", base::Value("no url"), "no url", "no url"},
       {"empty text", base::Value(""), "", ""},
       {"number", base::Value(7), std::nullopt, ""},
@@ -619,16 +695,21 @@ TEST_F(ConfigTest, HomePageUrlKeepsTheMemberAndThePreference) {
   RunUntilIdle();
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl, "https://before.example/");
+    profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl,
+                                     "https://before.example/");
     NotifyStorageChange(base::Value(base::Value::Dict().Set(
-        "homePageUrl", Record(base::Value("https://before.example/"), std::move(c.value)))));
+        "homePageUrl",
+        Record(base::Value("https://before.example/"), std::move(c.value)))));
     EXPECT_EQ(config->cached_new_tab_page_url(), c.member);
-    EXPECT_EQ(profile()->GetPrefs()->GetString(prefs::kCachedNewTabPageUrl), c.preference);
+    EXPECT_EQ(profile()->GetPrefs()->GetString(prefs::kCachedNewTabPageUrl),
+              c.preference);
   }
 }
 
-TEST_F(ConfigTest, CachedNewTabPageUrlUsesThePreferenceOnlyUntilTheDataIsLoaded) {
-  profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl, "https://cached.example/");
+TEST_F(ConfigTest,
+       CachedNewTabPageUrlUsesThePreferenceOnlyUntilTheDataIsLoaded) {
+  profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl,
+                                   "https://cached.example/");
   AddZelkExtension();
   Config* config = GetConfig();
   EXPECT_EQ(config->cached_new_tab_page_url(), "https://cached.example/");

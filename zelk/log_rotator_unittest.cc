@@ -238,8 +238,8 @@ TEST_F(LogRotatorTest,
   options.args = {"--lock-file=" + lock_path_.value(),
                   "--locked-marker=" + locked.value(),
                   "--release-marker=" + release.value()};
-  pid_t holder = test::StartChild("hold-lock", options);
-  ASSERT_GT(holder, 0);
+  base::Process holder = test::StartChild("hold-lock", options);
+  ASSERT_TRUE(holder.IsValid());
   ASSERT_TRUE(test::WaitForFile(locked.value()));
 
   WriteLog("live", kMaxLogFileSize);
@@ -271,8 +271,8 @@ TEST_F(LogRotatorTest, LinesOfAnotherProcessAfterARotationStartTheEmptiedLog) {
       "--type=renderer", "--user-data-dir=" + temp_dir_.GetPath().value(),
       "--ready-marker=" + ready.value(), "--go-marker=" + go.value()};
   options.env = {"HOME=" + home.value(), "XDG_CONFIG_HOME=" + home.value()};
-  pid_t renderer = test::StartChild("log-around-a-rotation", options);
-  ASSERT_GT(renderer, 0);
+  base::Process renderer = test::StartChild("log-around-a-rotation", options);
+  ASSERT_TRUE(renderer.IsValid());
   ASSERT_TRUE(test::WaitForFile(ready.value()));
 
   // The renderer's first line, then enough of the browser's to reach the
@@ -293,7 +293,7 @@ TEST_F(LogRotatorTest, LinesOfAnotherProcessAfterARotationStartTheEmptiedLog) {
   ASSERT_TRUE(base::WriteFile(go, ""));
   ASSERT_EQ(test::WaitForChild(renderer), 0);
   const std::string live = ReadFile(log_path_);
-  EXPECT_THAT(live, StartsWith("[" + std::to_string(renderer) + ":"));
+  EXPECT_THAT(live, StartsWith("[" + std::to_string(renderer.Pid()) + ":"));
   EXPECT_THAT(live, HasSubstr("after the rotation"));
   EXPECT_EQ(live.find('\0'), std::string::npos);
   EXPECT_EQ(std::count(live.begin(), live.end(), '\n'), 1);
@@ -385,8 +385,8 @@ TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
   options.args = {"--lock-file=" + log_path.value() + ".lock",
                   "--locked-marker=" + locked.value(),
                   "--release-marker=" + release.value()};
-  pid_t holder = test::StartChild("hold-lock", options);
-  ASSERT_GT(holder, 0);
+  base::Process holder = test::StartChild("hold-lock", options);
+  ASSERT_TRUE(holder.IsValid());
   ASSERT_TRUE(test::WaitForFile(locked.value()));
   ASSERT_TRUE(FillInPlace(log_path, "this run", kMaxLogFileSize));
 

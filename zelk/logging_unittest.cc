@@ -111,8 +111,9 @@ class ProductLogTest : public ::testing::Test {
     base::FilePath stderr_path = temp_dir_.GetPath().Append("stderr-" + tag);
     options.stderr_path = stderr_path.value();
     ProcessRun run;
-    run.pid = test::StartChild("start-up-and-log", options);
-    run.exit_code = test::WaitForChild(run.pid);
+    base::Process child = test::StartChild("start-up-and-log", options);
+    run.pid = child.Pid();
+    run.exit_code = test::WaitForChild(child);
     base::ReadFileToString(stderr_path, &run.stderr_text);
     return run;
   }

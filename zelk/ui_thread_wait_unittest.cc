@@ -19,7 +19,8 @@ class UiThreadWaitTest : public ::testing::Test {
 
   // Polls until `count` waits are blocked; generous, for a loaded machine.
   static bool WaitUntilBlocked(int count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (GetBlockedUiThreadWaitCountForTesting() < count) {
       if (std::chrono::steady_clock::now() > deadline) {
         return false;
@@ -59,7 +60,8 @@ TEST_F(UiThreadWaitTest, AnswererDestroyedUnusedAnswersNothing) {
   std::optional<UiThreadWait::Answerer> answerer(std::in_place, wait);
   std::thread dropping([&answerer] {
     ASSERT_TRUE(WaitUntilBlocked(1));
-    answerer.reset();  // as when the task queue is destroyed with the task in it
+    answerer
+        .reset();  // as when the task queue is destroyed with the task in it
   });
   std::optional<base::Value> answer = base::Value("stale");
   EXPECT_EQ(wait->Wait(&answer), UiThreadWait::Outcome::kAnswered);

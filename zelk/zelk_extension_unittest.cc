@@ -1,5 +1,5 @@
-// The platform's handling of the built-in extension: its files in the component resource table and
-// its manifest in the component allow-list.
+// The platform's handling of the built-in extension: its files in the component
+// resource table and its manifest in the component allow-list.
 #include <string>
 
 #include "base/files/file_path.h"
@@ -26,11 +26,12 @@ TEST(ZelkExtensionResourcesTest, EveryFileOfTheExtensionIsAComponentResource) {
     EXPECT_EQ(id, kZelkExtensionResources[i].id);
   }
   int id = 0;
-  EXPECT_TRUE(manager.IsComponentExtensionResource(root, base::FilePath("manifest.json"), &id));
+  EXPECT_TRUE(manager.IsComponentExtensionResource(
+      root, base::FilePath("manifest.json"), &id));
   EXPECT_EQ(id, 18833);
   // The platform's own tables are still there.
-  EXPECT_TRUE(manager.IsComponentExtensionResource(base::FilePath("pdf"),
-                                                   base::FilePath("index.html"), &id));
+  EXPECT_TRUE(manager.IsComponentExtensionResource(
+      base::FilePath("pdf"), base::FilePath("index.html"), &id));
 }
 
 TEST(ZelkExtensionResourcesTest, OnlyTheManifestIsAllowListed) {
@@ -42,7 +43,8 @@ TEST(ZelkExtensionResourcesTest, OnlyTheManifestIsAllowListed) {
 }
 
 TEST(ZelkExtensionResourcesDeathTest, OtherFilesOfTheExtensionAreNoManifests) {
-  EXPECT_DEATH(extensions::IsComponentExtensionAllowlisted(IDR_ZELK_EXTENSION_LICENSE_HTML),
+  EXPECT_DEATH(extensions::IsComponentExtensionAllowlisted(
+                   IDR_ZELK_EXTENSION_LICENSE_HTML),
                "Component extension with manifest 18830 not in allowlist");
 }
 

@@ -1,18 +1,20 @@
 #include "zelk/test/logging_test_processes.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <map>
 #include <thread>
 
+#include "base/base_paths.h"
 #include "base/command_line.h"
-
-extern char** environ;
+#include "base/files/file_path.h"
+#include "base/files/scoped_file.h"
+#include "base/path_service.h"
+#include "base/process/launch.h"
+#include "base/time/time.h"
 
 namespace zelk::test {
 namespace {
@@ -42,63 +44,48 @@ std::optional<int> MaybeRunChildRole() {
   return it->second(command_line);
 }
 
-pid_t StartChild(const std::string& role, const ChildOptions& options) {
+base::Process StartChild(const std::string& role, const ChildOptions& options) {
+  base::FilePath program;
+  if (!base::PathService::Get(base::FILE_EXE, &program))
+    return base::Process();
   std::vector<std::string> argv = {
-      "/proc/self/exe", "--" + std::string(kChildRoleSwitch) + "=" + role};
+      program.value(), "--" + std::string(kChildRoleSwitch) + "=" + role};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
-  std::vector<char*> argv_pointers;
-  for (auto& arg : argv)
-    argv_pointers.push_back(arg.data());
-  argv_pointers.push_back(nullptr);
 
-  // The parent's environment, without the log-file variable and without the
-  // entries the options replace.
-  auto name_of = [](const std::string& entry) {
-    return entry.substr(0, entry.find('='));
-  };
-  std::vector<std::string> env;
-  for (char** entry = environ; *entry; ++entry) {
-    std::string text = *entry;
-    bool replaced = name_of(text) == "CHROME_LOG_FILE";
-    for (const auto& added : options.env)
-      replaced = replaced || name_of(added) == name_of(text);
-    if (!replaced)
-      env.push_back(text);
+  base::LaunchOptions launch;
+  // The platform's log-file variable of the test's own environment must not
+  // reach the child.
+  launch.environment["CHROME_LOG_FILE"] = "";
+  for (const std::string& entry : options.env) {
+    const size_t equals = entry.find('=');
+    launch.environment[entry.substr(0, equals)] =
+        equals == std::string::npos ? "" : entry.substr(equals + 1);
   }
-  env.insert(env.end(), options.env.begin(), options.env.end());
-  std::vector<char*> env_pointers;
-  for (auto& entry : env)
-    env_pointers.push_back(entry.data());
-  env_pointers.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+  base::ScopedFD out;
+  base::ScopedFD err;
   if (!options.stdout_path.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
-                                     options.stdout_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    out.reset(open(options.stdout_path.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    launch.fds_to_remap.emplace_back(out.get(), STDOUT_FILENO);
   }
   if (!options.stderr_path.empty()) {
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                     options.stderr_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    err.reset(open(options.stderr_path.c_str(),
+                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    launch.fds_to_remap.emplace_back(err.get(), STDERR_FILENO);
   }
-  pid_t pid = -1;
-  int result = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr,
-                           argv_pointers.data(), env_pointers.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return result == 0 ? pid : -1;
+  return base::LaunchProcess(argv, launch);
 }
 
-int WaitForChild(pid_t pid) {
-  if (pid <= 0)
+int WaitForChild(const base::Process& child) {
+  if (!child.IsValid())
     return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR)
-      return -1;
+  int exit_code = -1;
+  // Generous: children start slowly under sanitizers on a loaded machine.
+  if (!child.WaitForExitWithTimeout(base::Seconds(120), &exit_code)) {
+    child.Terminate(-1, /*wait=*/true);
+    return -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return exit_code;
 }
 
 int RunChild(const std::string& role, const ChildOptions& options) {

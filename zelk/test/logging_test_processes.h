@@ -5,11 +5,11 @@
 #ifndef ZELK_TEST_LOGGING_TEST_PROCESSES_H_
 #define ZELK_TEST_LOGGING_TEST_PROCESSES_H_
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/process/process.h"
 
 namespace base {
 class CommandLine;
@@ -36,11 +36,14 @@ struct ChildOptions {
       stderr_path;  // Where standard error goes; empty keeps the parent's.
 };
 
-// Starts a copy of this binary in `role`. Returns its pid, or -1.
-pid_t StartChild(const std::string& role, const ChildOptions& options);
+// Starts a copy of this binary in `role`; an invalid process when it cannot be
+// started.
+base::Process StartChild(const std::string& role, const ChildOptions& options);
 
-// Waits for `pid` and returns its exit code (-1 when it did not exit normally).
-int WaitForChild(pid_t pid);
+// Waits for `child` and returns its exit code; -1 when it could not be waited
+// for, and -1 after ending it when it has not exited within a generous
+// deadline.
+int WaitForChild(const base::Process& child);
 
 // StartChild then WaitForChild.
 int RunChild(const std::string& role, const ChildOptions& options);
