@@ -2,8 +2,10 @@
 // resources by identifier out of the loaded data packs. The platform opens .pak files at start-up;
 // the stand-in's packs are compiled in (ui::DataPack) and added by whoever assembles the browser
 // (the shell, or a test), one AddDataPackFromEntries call for each. When two packs hold one
-// identifier, the pack added first serves it, as the platform's search order does. Left out: images,
-// scale factors, compressed resources, resource overrides by delegate and locale switching.
+// identifier, the pack added first serves it, as the platform's search order does. Localized strings
+// come from locale packs, added the same way (the stand-in of LoadLocaleResources), whose entries
+// hold UTF-8 text. Left out: images, scale factors, compressed resources, resource overrides by
+// delegate, UTF-16 encoded locale packs and locale switching.
 #ifndef UI_BASE_RESOURCE_RESOURCE_BUNDLE_H_
 #define UI_BASE_RESOURCE_RESOURCE_BUNDLE_H_
 
@@ -43,6 +45,14 @@ class ResourceBundle {
   // A copy of the resource's bytes, or an empty string when no pack holds it.
   std::string LoadDataResourceString(int resource_id) const;
 
+  // Adds a compiled-in locale pack; as with data packs, adding one table twice does nothing and the
+  // pack added first serves an identifier that two packs hold.
+  void AddLocaleDataPackFromEntries(std::span<const DataPackEntry> entries);
+
+  // The localized message, or an empty string (and a warning in the log) when no locale pack holds
+  // it.
+  std::u16string GetLocalizedString(int resource_id);
+
  private:
   bool FindResource(int resource_id, std::string_view* data) const;
 
@@ -51,6 +61,8 @@ class ResourceBundle {
   mutable std::mutex lock_;
   std::unordered_set<const DataPackEntry*> added_packs_;
   std::unordered_map<uint16_t, std::string_view> data_resources_;
+  std::unordered_set<const DataPackEntry*> added_locale_packs_;
+  std::unordered_map<uint16_t, std::string_view> locale_resources_;
 };
 
 }  // namespace ui

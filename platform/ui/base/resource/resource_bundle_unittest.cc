@@ -41,5 +41,32 @@ TEST(ResourceBundleTest, MissingAndOutOfRangeIdentifiersGiveNothing) {
   }
 }
 
+TEST(ResourceBundleTest, LocalizedStringsComeFromLocalePacksOnly) {
+  static const DataPackEntry kLocalePack[] = {
+      {100, "Connecting\xe2\x80\xa6"},
+      {300, ""},
+  };
+  static const DataPackEntry kSecondLocalePack[] = {
+      {100, "later pack"},
+      {301, "second"},
+  };
+  ResourceBundle bundle;
+  bundle.AddDataPackFromEntries(kFirstPack);
+  bundle.AddLocaleDataPackFromEntries(kLocalePack);
+  bundle.AddLocaleDataPackFromEntries(kSecondLocalePack);
+
+  // UTF-8 in the pack, UTF-16 out; the first locale pack wins.
+  EXPECT_EQ(bundle.GetLocalizedString(100), u"Connecting\u2026");
+  EXPECT_EQ(bundle.GetLocalizedString(301), u"second");
+  EXPECT_EQ(bundle.GetLocalizedString(300), u"");
+  // Data and locale resources are apart: 101 is data only, 301 locale only.
+  EXPECT_EQ(bundle.GetLocalizedString(101), u"");
+  EXPECT_FALSE(bundle.HasDataResource(301));
+  EXPECT_EQ(bundle.GetRawDataResource(100), "first");
+  for (int id : {-1, 65536, 65536 + 100}) {
+    EXPECT_EQ(bundle.GetLocalizedString(id), u"") << id;
+  }
+}
+
 }  // namespace
 }  // namespace ui
