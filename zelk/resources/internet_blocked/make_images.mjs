@@ -70,15 +70,15 @@ function encodePng(width, height, pixels, {alpha}) {
 const mix = (a, b, t) => a + (b - a) * t;
 const clamp01 = (v) => Math.min(1, Math.max(0, v));
 
-// --- Welcome background: a calm diagonal gradient with two soft light spots --------------------
+// --- Welcome background: a calm diagonal gradient with two soft glows --------------------
 
 function drawBackground() {
   const width = 160, height = 100;
   const pixels = new Uint8Array(width * height * 4);
-  const top = [22, 38, 84], bottom = [38, 99, 140];
+  const top = [22, 38, 84], bottom = [38, 99, 140], glow = [110, 160, 226];
   const spots = [
-    {x: 0.18, y: 0.2, r: 0.55, strength: 0.22},
-    {x: 0.85, y: 0.9, r: 0.5, strength: 0.18},
+    {x: 0.2, y: 0.15, r: 0.6, strength: 0.35},
+    {x: 0.85, y: 0.9, r: 0.5, strength: 0.3},
   ];
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
@@ -92,7 +92,7 @@ function drawBackground() {
       const i = (y * width + x) * 4;
       for (let c = 0; c < 3; c++) {
         const base = mix(top[c], bottom[c], t);
-        pixels[i + c] = Math.round(mix(base, 255, light));
+        pixels[i + c] = Math.round(mix(base, glow[c], light));
       }
       pixels[i + 3] = 255;
     }

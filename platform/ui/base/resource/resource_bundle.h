@@ -2,10 +2,10 @@
 // resources by identifier out of the loaded data packs. The platform opens .pak files at start-up;
 // the stand-in's packs are compiled in (ui::DataPack) and added by whoever assembles the browser
 // (the shell, or a test), one AddDataPackFromEntries call for each. When two packs hold one
-// identifier, the pack added first serves it, as the platform's search order does. Localized strings
-// come from locale packs, added the same way (the stand-in of LoadLocaleResources), whose entries
-// hold UTF-8 text. Left out: images, scale factors, compressed resources, resource overrides by
-// delegate, UTF-16 encoded locale packs and locale switching.
+// identifier, the pack added first serves it, as the platform's search order does. Localized
+// strings come from locale packs, added the same way (the stand-in of LoadLocaleResources), whose
+// entries hold UTF-8 text. Left out: images, scale factors, compressed resources, resource
+// overrides by delegate, UTF-16 encoded locale packs and locale switching.
 #ifndef UI_BASE_RESOURCE_RESOURCE_BUNDLE_H_
 #define UI_BASE_RESOURCE_RESOURCE_BUNDLE_H_
 
