@@ -8,20 +8,22 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "benchmark/benchmark.h"
 #include "zelk/log_rotator.h"
 
 namespace {
 
+// In a folder removed with everything in it when the benchmark exits.
 base::FilePath SmallLog() {
-  static const base::FilePath path = [] {
-    char dir_template[] = "/tmp/log_rotation_benchmark_XXXXXX";
-    base::FilePath dir(mkdtemp(dir_template));
-    base::FilePath log = dir.Append("zelk_browser.log");
-    base::WriteFile(log, std::string(64 * 1024, 'x'));
-    return log;
-  }();
-  return path;
+  static base::ScopedTempDir dir;
+  if (!dir.IsValid()) {
+    if (!dir.CreateUniqueTempDir())
+      abort();
+    base::WriteFile(dir.GetPath().Append("zelk_browser.log"),
+                    std::string(64 * 1024, 'x'));
+  }
+  return dir.GetPath().Append("zelk_browser.log");
 }
 
 void BM_RotateIfNeededSmallFile(benchmark::State& state) {

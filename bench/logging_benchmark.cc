@@ -9,17 +9,18 @@
 #include <fstream>
 #include <string>
 
+#include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
 #include "benchmark/benchmark.h"
 
 namespace {
 
+// Removed with everything in it when the benchmark exits.
 std::string TempDir() {
-  static const std::string dir = [] {
-    char dir_template[] = "/tmp/logging_benchmark_XXXXXX";
-    return std::string(mkdtemp(dir_template));
-  }();
-  return dir;
+  static base::ScopedTempDir dir;
+  if (!dir.IsValid() && !dir.CreateUniqueTempDir())
+    abort();
+  return dir.GetPath().value();
 }
 
 void SetUpProductLogging(const std::string& path) {
