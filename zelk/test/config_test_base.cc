@@ -8,6 +8,7 @@
 #include "base/functional/bind.h"
 #include "chrome/browser/extensions/chrome_extensions_browser_client.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
 #include "chrome/test/base/testing_profile_manager.h"
@@ -61,10 +62,6 @@ Config* ConfigTestBase::GetConfig() {
 
 void ConfigTestBase::RunUntilIdle() {
   task_environment_.RunUntilIdle();
-}
-
-void ConfigTestBase::RunPendingUiTasksOnce() {
-  task_environment_.RunPendingTasksForTesting();
 }
 
 size_t ConfigTestBase::PendingUiTaskCount() {

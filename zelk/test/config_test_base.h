@@ -45,8 +45,6 @@ class ConfigTestBase : public ::testing::Test {
 
   // Runs every task, on the UI thread and in the thread pool, until none is left.
   void RunUntilIdle();
-  // Runs only the UI tasks posted so far.
-  void RunPendingUiTasksOnce();
   size_t PendingUiTaskCount();
 
   // Puts the built-in extension into the profile's registry, enabled, and tells the observers.
