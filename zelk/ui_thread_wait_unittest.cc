@@ -4,9 +4,11 @@
 #include <optional>
 #include <thread>
 
+#include "base/files/scoped_temp_dir.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
 #include "base/values.h"
+#include "chrome/browser/browser_process_impl.h"
 #include "gtest/gtest.h"
 
 namespace zelk {
@@ -113,6 +115,26 @@ TEST_F(UiThreadWaitTest, UnansweredWaitTimesOut) {
   EXPECT_EQ(wait->Wait(&answer), UiThreadWait::Outcome::kTimedOut);
   answerer.Answer(base::Value("late"));
   EXPECT_FALSE(wait->HoldsAnswerForTesting());
+  EXPECT_FALSE(answer);
+}
+
+TEST_F(UiThreadWaitTest, BrowserTearDownEndsTheWaits) {
+  base::ScopedTempDir user_data_dir;
+  ASSERT_TRUE(user_data_dir.CreateUniqueTempDir());
+  auto wait = base::MakeRefCounted<UiThreadWait>();
+  UiThreadWait::Answerer answerer(wait);
+  std::optional<UiThreadWait::Outcome> outcome;
+  std::optional<base::Value> answer;
+  std::thread waiter([&] { outcome = wait->Wait(&answer); });
+  ASSERT_TRUE(WaitUntilBlocked(1));
+  {
+    BrowserProcessImpl browser_process(user_data_dir.GetPath());
+    EXPECT_FALSE(HaveUiThreadWaitsEnded());
+    browser_process.StartTearDown();
+    EXPECT_TRUE(HaveUiThreadWaitsEnded());
+  }
+  waiter.join();
+  EXPECT_EQ(outcome, UiThreadWait::Outcome::kShutdown);
   EXPECT_FALSE(answer);
 }
 

@@ -10,6 +10,7 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "zelk/ui_thread_wait.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void BrowserProcessImpl::StartTearDown() {
     return;
   }
   tearing_down_ = true;
+  // Zelk: threads waiting for a UI-thread answer stop waiting, so the UI thread can join them.
+  zelk::EndUiThreadWaitsForShutdown();
   // Profiles end before local state, which their shutdown may still write.
   profile_manager_.reset();
   if (local_state_) {

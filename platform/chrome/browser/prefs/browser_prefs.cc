@@ -5,6 +5,7 @@
 #include "chrome/common/pref_names.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
+#include "zelk/pref_names.h"
 
 namespace chrome {
 
@@ -18,6 +19,8 @@ void RegisterProfilePrefs(
   // The keyed services' own preferences (the extension system's among them) are
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
+  // Zelk: the new-tab page that the configuration names, kept across restarts.
+  registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl, std::string());
 }
 
 }  // namespace chrome
