@@ -1,12 +1,15 @@
-// The configuration's two bulk paths against copying the same data once (the floor):
-//  - OnStorageChanged with a batch of 1,000 changed keys and 100 subscribers (one on each of 100 of
+// The configuration's two bulk paths against copying the same data once (the
+// floor):
+//  - OnStorageChanged with a batch of 1,000 changed keys and 100 subscribers
+//  (one on each of 100 of
 //    the keys), against one Clone() of the batch;
-//  - the comparison of a read with the data held: a 10,000-key read that is unmodified (deep
-//    equality) and one that is all new (the change dictionary the first read publishes), against
-//    one Clone() of the data set.
-// The product logs one ZELK line per applied key. The batch runs twice: with the product's minimum
-// (ZELK) into a log file, as in the browser, and with the minimum at WARNING, which leaves the
-// work of the Config alone.
+//  - the comparison of a read with the data held: a 10,000-key read that is
+//  unmodified (deep
+//    equality) and one that is all new (the change dictionary the first read
+//    publishes), against one Clone() of the data set.
+// The product logs one ZELK line per applied key. The batch runs twice: with
+// the product's minimum (ZELK) into a log file, as in the browser, and with the
+// minimum at WARNING, which leaves the work of the Config alone.
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,13 +47,15 @@ std::string Key(int i) {
 base::Value SampleValue(int i, int generation) {
   switch (i % 3) {
     case 0:
-      return base::Value(base::StringPrintf("value %d of generation %d", i, generation));
+      return base::Value(
+          base::StringPrintf("value %d of generation %d", i, generation));
     case 1:
       return base::Value((i + generation) % 2 == 0);
     default:
-      return base::Value(base::Value::Dict()
-                             .Set("email", base::StringPrintf("user%d@example.com", i))
-                             .Set("lastSync", generation));
+      return base::Value(
+          base::Value::Dict()
+              .Set("email", base::StringPrintf("user%d@example.com", i))
+              .Set("lastSync", generation));
   }
 }
 
@@ -62,7 +67,8 @@ base::Value::Dict DataSet(int keys, int generation) {
   return data;
 }
 
-// A browser with one profile whose Config holds `kBatchKeys` keys and listens to the storage.
+// A browser with one profile whose Config holds `kBatchKeys` keys and listens
+// to the storage.
 class LoadedConfig {
  public:
   LoadedConfig() {
@@ -77,12 +83,13 @@ class LoadedConfig {
         base::FilePath("zelk_extension/extension"),
         extensions::mojom::ManifestLocation::kComponent, manifest,
         extensions::Extension::NO_FLAGS, zelk::kZelkExtensionId, &error);
-    extensions::ExtensionRegistry* registry = extensions::ExtensionRegistry::Get(profile_.get());
+    extensions::ExtensionRegistry* registry =
+        extensions::ExtensionRegistry::Get(profile_.get());
     registry->AddEnabled(extension_);
     registry->TriggerOnLoaded(extension_.get());
     extensions::StorageFrontend::Get(profile_.get())
-        ->Set(extension_, extensions::StorageAreaNamespace::kLocal, DataSet(kBatchKeys, 0),
-              base::DoNothing());
+        ->Set(extension_, extensions::StorageAreaNamespace::kLocal,
+              DataSet(kBatchKeys, 0), base::DoNothing());
     task_environment_.RunUntilIdle();
     config_ = zelk::ConfigurationManager::get_config(profile_.get());
     task_environment_.RunUntilIdle();
@@ -129,7 +136,8 @@ void SetLogging(bool product_log, const base::ScopedTempDir& dir) {
   settings.log_file_path = dir.GetPath().Append("zelk_browser.log").value();
   settings.delete_old = logging::DELETE_OLD_LOG_FILE;
   logging::InitLogging(settings);
-  logging::SetMinLogLevel(product_log ? logging::LOGGING_ZELK : logging::LOGGING_WARNING);
+  logging::SetMinLogLevel(product_log ? logging::LOGGING_ZELK
+                                      : logging::LOGGING_WARNING);
 }
 
 void BM_OnStorageChanged(benchmark::State& state) {
@@ -145,7 +153,8 @@ void BM_OnStorageChanged(benchmark::State& state) {
   SetLogging(state.range(0) != 0, dir);
   for (auto _ : state) {
     loaded.config()->OnStorageChanged(zelk::kZelkExtensionId,
-                                      extensions::StorageAreaNamespace::kLocal, batch);
+                                      extensions::StorageAreaNamespace::kLocal,
+                                      batch);
   }
   CHECK_EQ(calls, kSubscribers * static_cast<int>(state.iterations()));
   logging::ResetLoggingForTesting();
@@ -177,7 +186,8 @@ BENCHMARK(BM_ReadComparisonUnmodified);
 void BM_ReadComparisonAllNew(benchmark::State& state) {
   const base::Value::Dict read = DataSet(kDataSetKeys, 0);
   for (auto _ : state) {
-    base::Value::Dict changes = zelk::internal::BuildExtensionDataChanges(nullptr, read);
+    base::Value::Dict changes =
+        zelk::internal::BuildExtensionDataChanges(nullptr, read);
     benchmark::DoNotOptimize(changes);
   }
   state.SetItemsProcessed(state.iterations() * kDataSetKeys);
@@ -188,7 +198,8 @@ void BM_ReadComparisonAllChanged(benchmark::State& state) {
   const base::Value::Dict held = DataSet(kDataSetKeys, 0);
   const base::Value::Dict read = DataSet(kDataSetKeys, 1);
   for (auto _ : state) {
-    base::Value::Dict changes = zelk::internal::BuildExtensionDataChanges(&held, read);
+    base::Value::Dict changes =
+        zelk::internal::BuildExtensionDataChanges(&held, read);
     benchmark::DoNotOptimize(changes);
   }
   state.SetItemsProcessed(state.iterations() * kDataSetKeys);

@@ -23,18 +23,20 @@ constexpr char kConnectedKey[] = "connected";
 constexpr char kOldValueKey[] = "oldValue";
 constexpr char kNewValueKey[] = "newValue";
 
-// The extension keeps its own logs in the same area; they are large and no part of the
-// configuration.
+// The extension keeps its own logs in the same area; they are large and no part
+// of the configuration.
 bool IsIgnoredKey(const std::string& key) {
   return key == "logs" || key == "objectsLog";
 }
 
 const extensions::Extension* FindZelkExtension(Profile* profile) {
-  extensions::ExtensionRegistry* registry = extensions::ExtensionRegistry::Get(profile);
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile);
   if (!registry) {
     return nullptr;
   }
-  return registry->GetExtensionById(kZelkExtensionId, extensions::ExtensionRegistry::EVERYTHING);
+  return registry->GetExtensionById(kZelkExtensionId,
+                                    extensions::ExtensionRegistry::EVERYTHING);
 }
 
 bool IsZelkExtension(const extensions::Extension* extension) {
@@ -47,8 +49,8 @@ namespace internal {
 
 base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
                                             const base::Value::Dict& new_data) {
-  // Both dictionaries iterate in ascending key order, so one merge walk yields the union of the
-  // keys in that order.
+  // Both dictionaries iterate in ascending key order, so one merge walk yields
+  // the union of the keys in that order.
   base::Value::Dict changes;
   static const base::NoDestructor<base::Value::Dict> kNoData;
   const base::Value::Dict& old_dict = old_data ? *old_data : *kNoData;
@@ -58,7 +60,8 @@ base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
     const base::Value* old_value = nullptr;
     const base::Value* new_value = nullptr;
     const std::string* key = nullptr;
-    if (new_it == new_data.end() || (old_it != old_dict.end() && old_it->first < new_it->first)) {
+    if (new_it == new_data.end() ||
+        (old_it != old_dict.end() && old_it->first < new_it->first)) {
       key = &old_it->first;
       old_value = &old_it->second;
       ++old_it;
@@ -96,14 +99,18 @@ Config::Config(Profile* profile) : profile_(profile) {
   allowed_extension_ids.insert("jdoakfnhbmelgicpnhafjkoldbmgepci");
   allowed_extension_ids.insert("mkcgpaedjhfnoblikcmdgepajnhofbli");
   allowed_extension_ids.insert("ofdkjbmnheaplgcikpojdmfbngaehlck");
-  // The observer lives exactly as long as this Config, so it needs no weak reference.
-  key_observers.emplace(kHomePageUrlKey, base::BindRepeating(&Config::on_home_page_url_changed,
-                                                             base::Unretained(this)));
+  // The observer lives exactly as long as this Config, so it needs no weak
+  // reference.
+  key_observers.emplace(kHomePageUrlKey,
+                        base::BindRepeating(&Config::on_home_page_url_changed,
+                                            base::Unretained(this)));
   prefs_ = profile_->GetPrefs();
 
-  extensions::ExtensionRegistry* registry = extensions::ExtensionRegistry::Get(profile_);
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile_);
   if (!registry) {
-    LOG(WARNING) << "zelk::Config::Config - ExtensionRegistry unavailable for profile";
+    LOG(WARNING)
+        << "zelk::Config::Config - ExtensionRegistry unavailable for profile";
     return;
   }
   registry_observation_.Observe(registry);
@@ -122,19 +129,22 @@ Config::~Config() {
 void Config::load_zelk_extension_data() {
   LOG(ZELK) << "zelk::ConfigurationManager::load_extension_data";
   if (is_shut_down) {
-    LOG(ZELK) << "zelk::Config::load_zelk_extension_data - Ignoring load request after Shutdown";
+    LOG(ZELK) << "zelk::Config::load_zelk_extension_data - Ignoring load "
+                 "request after Shutdown";
     return;
   }
 
   TRACE_EVENT0("browser", "Config::read_extension_data");
-  LOG(ZELK) << "zelk::Config::read_extension_data - Reading extension data: " << kZelkExtensionId;
+  LOG(ZELK) << "zelk::Config::read_extension_data - Reading extension data: "
+            << kZelkExtensionId;
   const extensions::Extension* extension = FindZelkExtension(profile_);
   if (!extension) {
     LOG(WARNING) << "zelk::Config::read_extension_data - Extension not found: "
                  << kZelkExtensionId;
     return;
   }
-  extensions::StorageFrontend* frontend = extensions::StorageFrontend::Get(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
   if (!frontend) {
     LOG(ERROR) << "zelk::Config::read_extension_data - StorageFrontend is null";
     return;
@@ -143,15 +153,18 @@ void Config::load_zelk_extension_data() {
     LOG(ERROR) << "zelk::Config::read_extension_data - Storage is not enabled";
     return;
   }
-  frontend->GetValues(
-      scoped_refptr<const extensions::Extension>(extension),
-      extensions::StorageAreaNamespace::kLocal, /*keys=*/std::nullopt,
-      base::BindOnce(&Config::on_extension_data_read, weak_ptr_factory_.GetWeakPtr()));
+  frontend->GetValues(scoped_refptr<const extensions::Extension>(extension),
+                      extensions::StorageAreaNamespace::kLocal,
+                      /*keys=*/std::nullopt,
+                      base::BindOnce(&Config::on_extension_data_read,
+                                     weak_ptr_factory_.GetWeakPtr()));
 }
 
-void Config::on_extension_data_read(extensions::StorageFrontend::GetResult result) {
+void Config::on_extension_data_read(
+    extensions::StorageFrontend::GetResult result) {
   if (is_shut_down) {
-    LOG(ZELK) << "zelk::Config::on_extension_data_read - Ignoring result after Shutdown";
+    LOG(ZELK) << "zelk::Config::on_extension_data_read - Ignoring result after "
+                 "Shutdown";
     return;
   }
   TRACE_EVENT0("browser", "Config::on_extension_data_read");
@@ -171,12 +184,14 @@ void Config::on_extension_data_read(extensions::StorageFrontend::GetResult resul
   new_data.Remove("objectsLog");
 
   if (extension_data_ && *extension_data_ == new_data) {
-    LOG(ZELK) << "zelk::Config::on_extension_data_read - Extension data unmodified. nothing to "
+    LOG(ZELK) << "zelk::Config::on_extension_data_read - Extension data "
+                 "unmodified. nothing to "
                  "update.";
     return;
   }
-  LOG(ZELK) << "zelk::Config::on_extension_data_read - New extension data detected. "
-               "publishing...";
+  LOG(ZELK)
+      << "zelk::Config::on_extension_data_read - New extension data detected. "
+         "publishing...";
 
   base::Value::Dict changes = internal::BuildExtensionDataChanges(
       extension_data_ ? &*extension_data_ : nullptr, new_data);
@@ -191,18 +206,20 @@ void Config::on_extension_data_read(extensions::StorageFrontend::GetResult resul
 }
 
 void Config::attach_storage_listener_if_needed() {
-  // A listener run by the publication may have shut this Config down; an observer added now
-  // would outlive it in the front end's list.
+  // A listener run by the publication may have shut this Config down; an
+  // observer added now would outlive it in the front end's list.
   if (storage_listener_attached || is_shut_down) {
     return;
   }
-  extensions::StorageFrontend* frontend = extensions::StorageFrontend::Get(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
   if (!frontend) {
     return;
   }
   frontend->AddObserver(this);
   storage_listener_attached = true;
-  LOG(ZELK) << "zelk::Config::attach_storage_listener_if_needed - Switched to storage listener "
+  LOG(ZELK) << "zelk::Config::attach_storage_listener_if_needed - Switched to "
+               "storage listener "
                "mode";
   // Covers changes made between the first read and the attachment.
   load_zelk_extension_data();
@@ -212,7 +229,8 @@ void Config::detach_storage_listener() {
   if (!storage_listener_attached) {
     return;
   }
-  if (extensions::StorageFrontend* frontend = extensions::StorageFrontend::Get(profile_)) {
+  if (extensions::StorageFrontend* frontend =
+          extensions::StorageFrontend::Get(profile_)) {
     frontend->RemoveObserver(this);
   }
   storage_listener_attached = false;
@@ -225,19 +243,23 @@ void Config::OnStorageChanged(const extensions::ExtensionId& extension_id,
       storage_area != extensions::StorageAreaNamespace::kLocal) {
     return;
   }
-  LOG(ZELK) << "zelk::Config::OnStorageChanged - Received storage change notification";
+  LOG(ZELK) << "zelk::Config::OnStorageChanged - Received storage change "
+               "notification";
   if (!changes.is_dict()) {
-    LOG(WARNING) << "zelk::Config::OnStorageChanged - Changes is not a dictionary";
+    LOG(WARNING)
+        << "zelk::Config::OnStorageChanged - Changes is not a dictionary";
     return;
   }
   if (!extension_data_) {
-    LOG(WARNING) << "zelk::Config::OnStorageChanged - Extension data not loaded yet, ignoring "
+    LOG(WARNING) << "zelk::Config::OnStorageChanged - Extension data not "
+                    "loaded yet, ignoring "
                     "changes";
     return;
   }
 
   const base::Value::Dict& change_dict = changes.GetDict();
-  // Apply the whole batch first, so every listener sees the data with all of it applied.
+  // Apply the whole batch first, so every listener sees the data with all of it
+  // applied.
   for (const auto [key, record] : change_dict) {
     if (IsIgnoredKey(key) || !record.is_dict()) {
       continue;
@@ -261,7 +283,8 @@ void Config::OnStorageChanged(const extensions::ExtensionId& extension_id,
     if (observer != key_observers.end()) {
       observer->second.Run(old_value, new_value);
     }
-    // Looked up after the observer ran: a listener may have subscribed to this key meanwhile.
+    // Looked up after the observer ran: a listener may have subscribed to this
+    // key meanwhile.
     auto subscribers = key_subscribers.find(key);
     if (subscribers != key_subscribers.end()) {
       subscribers->second->Notify(old_value, new_value);
@@ -272,13 +295,15 @@ void Config::OnStorageChanged(const extensions::ExtensionId& extension_id,
 void Config::write_zelk_extension_value(const std::string& key,
                                         base::Value value,
                                         WriteCompletion completion) {
-  LOG(ZELK) << "zelk::Config::write_zelk_extension_value - Writing key: " << key;
+  LOG(ZELK) << "zelk::Config::write_zelk_extension_value - Writing key: "
+            << key;
   base::Value::Dict values;
   values.Set(key, std::move(value));
 
   TRACE_EVENT0("browser", "Config::write_extension_data");
   std::string json;
-  base::JSONWriter::WriteWithOptions(values, base::JSONWriter::OPTIONS_PRETTY_PRINT, &json);
+  base::JSONWriter::WriteWithOptions(
+      values, base::JSONWriter::OPTIONS_PRETTY_PRINT, &json);
   LOG(ZELK) << "zelk::Config::write_extension_data - Writing extension data: "
             << kZelkExtensionId << ", values: " << json;
 
@@ -291,24 +316,29 @@ void Config::write_zelk_extension_value(const std::string& key,
     }
     return;
   }
-  extensions::StorageFrontend* frontend = extensions::StorageFrontend::Get(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
   if (!frontend) {
-    LOG(ERROR) << "zelk::Config::write_extension_data - StorageFrontend not found";
+    LOG(ERROR)
+        << "zelk::Config::write_extension_data - StorageFrontend not found";
     if (completion) {
       std::move(completion).Run(false, "StorageFrontend not found");
     }
     return;
   }
-  frontend->Set(scoped_refptr<const extensions::Extension>(extension),
-                extensions::StorageAreaNamespace::kLocal, std::move(values),
-                base::BindOnce(&Config::on_extension_data_written,
-                               weak_ptr_factory_.GetWeakPtr(), std::move(completion)));
+  frontend->Set(
+      scoped_refptr<const extensions::Extension>(extension),
+      extensions::StorageAreaNamespace::kLocal, std::move(values),
+      base::BindOnce(&Config::on_extension_data_written,
+                     weak_ptr_factory_.GetWeakPtr(), std::move(completion)));
 }
 
-void Config::on_extension_data_written(WriteCompletion completion,
-                                       extensions::StorageFrontend::ResultStatus status) {
+void Config::on_extension_data_written(
+    WriteCompletion completion,
+    extensions::StorageFrontend::ResultStatus status) {
   TRACE_EVENT0("browser", "Config::on_extension_data_written");
-  LOG(ZELK) << "zelk::Config::on_extension_data_written - Success: " << (status.success ? 1 : 0);
+  LOG(ZELK) << "zelk::Config::on_extension_data_written - Success: "
+            << (status.success ? 1 : 0);
   if (!status.success) {
     LOG(ERROR) << "zelk::Config::on_extension_data_written - Error: "
                << status.error.value_or("Unknown error");
@@ -322,9 +352,11 @@ void Config::on_extension_data_written(WriteCompletion completion,
   }
 }
 
-std::optional<base::Value> Config::get_extension_value(const std::string& key) const {
+std::optional<base::Value> Config::get_extension_value(
+    const std::string& key) const {
   if (!extension_data_) {
-    LOG(WARNING) << "zelk::Config::get_extension_value - extension_data_ not loaded";
+    LOG(WARNING)
+        << "zelk::Config::get_extension_value - extension_data_ not loaded";
     return std::nullopt;
   }
   const base::Value* value = extension_data_->Find(key);
@@ -337,7 +369,8 @@ std::optional<base::Value> Config::get_extension_value(const std::string& key) c
 
 std::optional<base::Value::Dict> Config::get_extension_data() const {
   if (!extension_data_) {
-    LOG(ZELK) << "zelk::Config::get_extension_data - extension_data_ not loaded";
+    LOG(ZELK)
+        << "zelk::Config::get_extension_data - extension_data_ not loaded";
     return std::nullopt;
   }
   return extension_data_->Clone();
@@ -348,33 +381,39 @@ bool Config::should_allow_internet_browsing() const {
     return true;
   }
   if (!extension_data_) {
-    LOG(ZELK) << "zelk::Config::should_allow_internet_browsing - Extension data not loaded, "
+    LOG(ZELK) << "zelk::Config::should_allow_internet_browsing - Extension "
+                 "data not loaded, "
                  "denying browsing";
     return false;
   }
   std::optional<base::Value> connected = get_extension_value(kConnectedKey);
   if (!connected) {
-    LOG(ZELK) << "zelk::Config::should_allow_internet_browsing - 'connected' key not found, "
+    LOG(ZELK) << "zelk::Config::should_allow_internet_browsing - 'connected' "
+                 "key not found, "
                  "denying browsing";
     return false;
   }
   if (!connected->is_bool()) {
-    LOG(WARNING) << "zelk::Config::should_allow_internet_browsing - 'connected' is not a boolean";
+    LOG(WARNING) << "zelk::Config::should_allow_internet_browsing - "
+                    "'connected' is not a boolean";
     return false;
   }
   return connected->GetBool();
 }
 
-bool Config::allow_extension_installation(const std::string& extension_id) const {
+bool Config::allow_extension_installation(
+    const std::string& extension_id) const {
   if (all_extensions_allowed_) {
     return true;
   }
   if (allowed_extension_ids.contains(extension_id)) {
-    LOG(ZELK) << "zelk::Config::allow_extension_installation - Allowing extension installation: "
+    LOG(ZELK) << "zelk::Config::allow_extension_installation - Allowing "
+                 "extension installation: "
               << extension_id;
     return true;
   }
-  LOG(ZELK) << "zelk::Config::allow_extension_installation - Disallowing extension installation: "
+  LOG(ZELK) << "zelk::Config::allow_extension_installation - Disallowing "
+               "extension installation: "
             << extension_id;
   return false;
 }
@@ -382,11 +421,13 @@ bool Config::allow_extension_installation(const std::string& extension_id) const
 void Config::set_devtools_enabled_for_session(bool enabled) {
   devtools_enabled_for_session_ = enabled;
   LOG(ZELK) << "zelk::Config::set_devtools_enabled_for_session - "
-            << (enabled ? "Enabling" : "Disabling") << " DevTools for this session";
+            << (enabled ? "Enabling" : "Disabling")
+            << " DevTools for this session";
 }
 
-base::CallbackListSubscription Config::subscribe_to_key(const std::string& key,
-                                                        KeySubscriber callback) {
+base::CallbackListSubscription Config::subscribe_to_key(
+    const std::string& key,
+    KeySubscriber callback) {
   std::unique_ptr<KeySubscriberList>& list = key_subscribers[key];
   if (!list) {
     list = std::make_unique<KeySubscriberList>();
@@ -429,17 +470,20 @@ void Config::OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
   if (!IsZelkExtension(extension) || is_shut_down) {
     return;
   }
-  LOG(ZELK) << "zelk::Config::OnExtensionLoaded - Zelk extension loaded; loading extension data";
+  LOG(ZELK) << "zelk::Config::OnExtensionLoaded - Zelk extension loaded; "
+               "loading extension data";
   load_zelk_extension_data();
 }
 
-void Config::OnExtensionUnloaded(content::BrowserContext* /*browser_context*/,
-                                 const extensions::Extension* extension,
-                                 extensions::UnloadedExtensionReason /*reason*/) {
+void Config::OnExtensionUnloaded(
+    content::BrowserContext* /*browser_context*/,
+    const extensions::Extension* extension,
+    extensions::UnloadedExtensionReason /*reason*/) {
   if (!IsZelkExtension(extension) || is_shut_down) {
     return;
   }
-  LOG(ZELK) << "zelk::Config::OnExtensionUnloaded - Zelk extension unloaded; tearing down "
+  LOG(ZELK) << "zelk::Config::OnExtensionUnloaded - Zelk extension unloaded; "
+               "tearing down "
                "storage listener";
   detach_storage_listener();
   extension_data_.reset();

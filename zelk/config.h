@@ -1,7 +1,8 @@
-// The per-profile configuration of the product: an in-memory copy of the built-in extension's
-// local storage, followed through the storage front end's change notifications, with per-key
-// listeners, requests written back into the storage, and the policy booleans the platform's gates
-// consult. Lives on the UI thread; other threads go through zelk::ConfigurationManager's waiting
+// The per-profile configuration of the product: an in-memory copy of the
+// built-in extension's local storage, followed through the storage front end's
+// change notifications, with per-key listeners, requests written back into the
+// storage, and the policy booleans the platform's gates consult. Lives on the
+// UI thread; other threads go through zelk::ConfigurationManager's waiting
 // accessors.
 #ifndef ZELK_CONFIG_H_
 #define ZELK_CONFIG_H_
@@ -37,10 +38,11 @@ class Config : public KeyedService,
                public extensions::StorageFrontend::Observer,
                public extensions::ExtensionRegistryObserver {
  public:
-  // Both pointers may be null (the key did not exist before, or was removed) and are valid only
-  // during the call.
+  // Both pointers may be null (the key did not exist before, or was removed)
+  // and are valid only during the call.
   using KeyObserver =
-      base::RepeatingCallback<void(const base::Value* old_value, const base::Value* new_value)>;
+      base::RepeatingCallback<void(const base::Value* old_value,
+                                   const base::Value* new_value)>;
   using KeySubscriber = KeyObserver;
   using KeySubscriberList =
       base::RepeatingCallbackList<void(const base::Value* old_value,
@@ -65,22 +67,28 @@ class Config : public KeyedService,
 
   void set_devtools_enabled_for_session(bool enabled);
 
-  // The subscription removes the callback when destroyed; it may outlive the Config.
-  [[nodiscard]] base::CallbackListSubscription subscribe_to_key(const std::string& key,
-                                                                KeySubscriber callback);
+  // The subscription removes the callback when destroyed; it may outlive the
+  // Config.
+  [[nodiscard]] base::CallbackListSubscription subscribe_to_key(
+      const std::string& key,
+      KeySubscriber callback);
 
-  // Writes {key: value} into the local area. The value reaches the extension data only through
-  // the change notification the platform sends for it.
-  void write_zelk_extension_value(const std::string& key,
-                                  base::Value value,
-                                  WriteCompletion completion = WriteCompletion());
+  // Writes {key: value} into the local area. The value reaches the extension
+  // data only through the change notification the platform sends for it.
+  void write_zelk_extension_value(
+      const std::string& key,
+      base::Value value,
+      WriteCompletion completion = WriteCompletion());
 
-  // The new-tab page the configuration names: the cached preference until the data is loaded,
-  // then the latest "homePageUrl" text.
+  // The new-tab page the configuration names: the cached preference until the
+  // data is loaded, then the latest "homePageUrl" text.
   std::optional<std::string> cached_new_tab_page_url() const;
 
-  // Policy booleans. Only the first has a setter; the others stay false for the Config's life.
-  bool devtools_enabled_for_session() const { return devtools_enabled_for_session_; }
+  // Policy booleans. Only the first has a setter; the others stay false for the
+  // Config's life.
+  bool devtools_enabled_for_session() const {
+    return devtools_enabled_for_session_;
+  }
   bool developer_mode_allowed() const { return developer_mode_allowed_; }
   bool load_unpacked_allowed() const { return load_unpacked_allowed_; }
   bool incognito_allowed() const { return incognito_allowed_; }
@@ -88,13 +96,17 @@ class Config : public KeyedService,
   bool lens_allowed() const { return lens_allowed_; }
   bool ai_mode_allowed() const { return ai_mode_allowed_; }
   bool sharing_allowed() const { return sharing_allowed_; }
-  bool internet_browsing_always_allowed() const { return internet_browsing_always_allowed_; }
+  bool internet_browsing_always_allowed() const {
+    return internet_browsing_always_allowed_;
+  }
 
   // State for diagnostics and the shell.
   bool is_loaded() const { return extension_data_.has_value(); }
   bool is_listening() const { return storage_listener_attached; }
   bool is_shut_down_state() const { return is_shut_down; }
-  const std::set<std::string>& allowed_extensions() const { return allowed_extension_ids; }
+  const std::set<std::string>& allowed_extensions() const {
+    return allowed_extension_ids;
+  }
 
   // KeyedService:
   void Shutdown() override;
@@ -114,13 +126,16 @@ class Config : public KeyedService,
 
  private:
   void on_extension_data_read(extensions::StorageFrontend::GetResult result);
-  void on_extension_data_written(WriteCompletion completion,
-                                 extensions::StorageFrontend::ResultStatus status);
+  void on_extension_data_written(
+      WriteCompletion completion,
+      extensions::StorageFrontend::ResultStatus status);
   void attach_storage_listener_if_needed();
   void detach_storage_listener();
 
-  // The one key observer: keeps "homePageUrl" in the member and the profile preference.
-  void on_home_page_url_changed(const base::Value* old_value, const base::Value* new_value);
+  // The one key observer: keeps "homePageUrl" in the member and the profile
+  // preference.
+  void on_home_page_url_changed(const base::Value* old_value,
+                                const base::Value* new_value);
 
   std::string profile_path_for_logging() const;
 
@@ -140,7 +155,8 @@ class Config : public KeyedService,
   bool sharing_allowed_ = false;
   bool internet_browsing_always_allowed_ = false;
 
-  base::ScopedObservation<extensions::ExtensionRegistry, extensions::ExtensionRegistryObserver>
+  base::ScopedObservation<extensions::ExtensionRegistry,
+                          extensions::ExtensionRegistryObserver>
       registry_observation_{this};
   std::map<std::string, KeyObserver> key_observers;
   std::map<std::string, std::unique_ptr<KeySubscriberList>> key_subscribers;
@@ -152,8 +168,9 @@ class Config : public KeyedService,
 
 namespace internal {
 
-// The change dictionary, in the storage's change format, that leads from `old_data` (null: no data
-// yet) to `new_data`: every key of either whose value differs (in type or content) maps to
+// The change dictionary, in the storage's change format, that leads from
+// `old_data` (null: no data yet) to `new_data`: every key of either whose value
+// differs (in type or content) maps to
 // {"oldValue", "newValue"}, each present when that side exists.
 base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
                                             const base::Value::Dict& new_data);

@@ -18,9 +18,11 @@
 namespace zelk {
 namespace {
 
-// Polls until a thread is blocked in a wait for the UI thread; generous, for a loaded machine.
+// Polls until a thread is blocked in a wait for the UI thread; generous, for a
+// loaded machine.
 bool WaitUntilAWaiterIsBlocked() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (GetBlockedUiThreadWaitCountForTesting() == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
@@ -41,7 +43,8 @@ class ConfigurationManagerTest : public test::ConfigTestBase {
     test::ConfigTestBase::TearDown();
   }
 
-  // Loads the built-in extension with `data` into the last-used profile and reads it.
+  // Loads the built-in extension with `data` into the last-used profile and
+  // reads it.
   Config* LoadedConfig(base::Value::Dict data) {
     AddZelkExtension();
     WriteStorage(std::move(data));
@@ -53,21 +56,24 @@ class ConfigurationManagerTest : public test::ConfigTestBase {
 
 TEST_F(ConfigurationManagerTest, NullProfileGivesNoConfig) {
   EXPECT_EQ(ConfigurationManager::get_config(nullptr), nullptr);
-  EXPECT_TRUE(log().Has("ERROR", "zelk::ConfigurationManager::get_config - Profile is null"));
+  EXPECT_TRUE(log().Has(
+      "ERROR", "zelk::ConfigurationManager::get_config - Profile is null"));
 }
 
 TEST_F(ConfigurationManagerTest, ProfileWhoseShutdownStartedGivesNoConfig) {
   ASSERT_TRUE(GetConfig());
   profile()->NotifyWillBeDestroyed();
   EXPECT_EQ(ConfigurationManager::get_config(profile()), nullptr);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_config - Profile is shutting down, "
-                        "skipping Config access for: " +
-                            profile()->GetPath().value()));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_config - Profile is shutting down, "
+      "skipping Config access for: " +
+          profile()->GetPath().value()));
 }
 
 TEST_F(ConfigurationManagerTest, OnlyRegularProfilesGetAConfig) {
-  Profile* incognito = profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  Profile* incognito =
+      profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
   ASSERT_TRUE(incognito);
   log().Clear();
   EXPECT_EQ(ConfigurationManager::get_config(incognito), nullptr);
@@ -78,42 +84,50 @@ TEST_F(ConfigurationManagerTest, OnlyRegularProfilesGetAConfig) {
   Config* config = ConfigurationManager::get_config(profile());
   ASSERT_TRUE(config);
   EXPECT_EQ(ConfigurationManager::get_config(profile()), config);
-  EXPECT_TRUE(log().Has("ZELK",
-                        "zelk::ConfigurationManager::BuildServiceInstanceForBrowserContext - "
-                        "Creating Config for profile: " +
-                            profile()->GetPath().value()));
+  EXPECT_TRUE(log().Has(
+      "ZELK",
+      "zelk::ConfigurationManager::BuildServiceInstanceForBrowserContext - "
+      "Creating Config for profile: " +
+          profile()->GetPath().value()));
 
-  std::unique_ptr<TestingProfile> guest = TestingProfile::Builder().SetGuestSession().Build();
+  std::unique_ptr<TestingProfile> guest =
+      TestingProfile::Builder().SetGuestSession().Build();
   EXPECT_EQ(ConfigurationManager::get_config(guest.get()), nullptr);
   EXPECT_EQ(ConfigurationManager::get_config(
                 guest->GetPrimaryOTRProfile(/*create_if_needed=*/true)),
             nullptr);
-  std::unique_ptr<TestingProfile> system = TestingProfile::Builder().SetIsSystemProfile().Build();
+  std::unique_ptr<TestingProfile> system =
+      TestingProfile::Builder().SetIsSystemProfile().Build();
   EXPECT_EQ(ConfigurationManager::get_config(system.get()), nullptr);
 }
 
-TEST_F(ConfigurationManagerTest, CurrentConfigIsTheLastUsedProfilesOnceItIsLoaded) {
+TEST_F(ConfigurationManagerTest,
+       CurrentConfigIsTheLastUsedProfilesOnceItIsLoaded) {
   Config* config = GetConfig();
   EXPECT_EQ(ConfigurationManager::get_current_config_in_main_thread(), config);
 
   DestroyProfile();
   log().Clear();
   EXPECT_EQ(ConfigurationManager::get_current_config_in_main_thread(), nullptr);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_current_config_in_main_thread - Profile "
-                        "not loaded yet"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_current_config_in_main_thread - Profile "
+      "not loaded yet"));
 }
 
 TEST_F(ConfigurationManagerTest, AccessorsOnTheUiThreadAnswerDirectly) {
   LoadedConfig(base::Value::Dict().Set("username", "ada"));
-  EXPECT_EQ(ConfigurationManager::get_extension_data(), base::Value::Dict().Set("username", "ada"));
-  EXPECT_EQ(ConfigurationManager::get_extension_value("username"), base::Value("ada"));
+  EXPECT_EQ(ConfigurationManager::get_extension_data(),
+            base::Value::Dict().Set("username", "ada"));
+  EXPECT_EQ(ConfigurationManager::get_extension_value("username"),
+            base::Value("ada"));
   EXPECT_EQ(ConfigurationManager::get_extension_value("missing"), std::nullopt);
   EXPECT_EQ(GetBlockedUiThreadWaitCountForTesting(), 0);
 }
 
 TEST_F(ConfigurationManagerTest, AccessorsFromAnotherThreadWaitForOneUiTask) {
-  LoadedConfig(base::Value::Dict().Set("accountName", "acme").Set("connected", true));
+  LoadedConfig(
+      base::Value::Dict().Set("accountName", "acme").Set("connected", true));
 
   std::optional<base::Value::Dict> data;
   std::optional<base::Value> value;
@@ -127,60 +141,75 @@ TEST_F(ConfigurationManagerTest, AccessorsFromAnotherThreadWaitForOneUiTask) {
     RunUntilIdle();
   }
   control.join();
-  EXPECT_EQ(data, base::Value::Dict().Set("accountName", "acme").Set("connected", true));
+  EXPECT_EQ(
+      data,
+      base::Value::Dict().Set("accountName", "acme").Set("connected", true));
   EXPECT_EQ(value, base::Value("acme"));
 }
 
-TEST_F(ConfigurationManagerTest, AccessorsFromAnotherThreadAnswerNothingWithoutData) {
+TEST_F(ConfigurationManagerTest,
+       AccessorsFromAnotherThreadAnswerNothingWithoutData) {
   ASSERT_TRUE(GetConfig());  // the extension is not there, so nothing is read
-  std::optional<base::Value::Dict> data = base::Value::Dict().Set("stale", true);
-  std::thread control([&] { data = ConfigurationManager::get_extension_data(); });
+  std::optional<base::Value::Dict> data =
+      base::Value::Dict().Set("stale", true);
+  std::thread control(
+      [&] { data = ConfigurationManager::get_extension_data(); });
   ASSERT_TRUE(WaitUntilAWaiterIsBlocked());
   RunUntilIdle();
   control.join();
   EXPECT_EQ(data, std::nullopt);
-  EXPECT_TRUE(log().Has("ZELK", "zelk::Config::get_extension_data - extension_data_ not loaded"));
+  EXPECT_TRUE(log().Has(
+      "ZELK", "zelk::Config::get_extension_data - extension_data_ not loaded"));
 
   DestroyProfile();
   std::optional<base::Value> value = base::Value("stale");
-  std::thread again([&] { value = ConfigurationManager::get_extension_value("connected"); });
+  std::thread again(
+      [&] { value = ConfigurationManager::get_extension_value("connected"); });
   ASSERT_TRUE(WaitUntilAWaiterIsBlocked());
   RunUntilIdle();
   again.join();
   EXPECT_EQ(value, std::nullopt);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_current_config_in_main_thread - Profile "
-                        "not loaded yet"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_current_config_in_main_thread - Profile "
+      "not loaded yet"));
 }
 
-TEST_F(ConfigurationManagerTest, WaiterReturnsNothingWhenTheBrowserShutsDownAndTheLateTaskIsHarmless) {
+TEST_F(ConfigurationManagerTest,
+       WaiterReturnsNothingWhenTheBrowserShutsDownAndTheLateTaskIsHarmless) {
   LoadedConfig(base::Value::Dict().Set("username", "ada"));
 
-  std::optional<base::Value::Dict> data = base::Value::Dict().Set("stale", true);
-  std::thread control([&] { data = ConfigurationManager::get_extension_data(); });
+  std::optional<base::Value::Dict> data =
+      base::Value::Dict().Set("stale", true);
+  std::thread control(
+      [&] { data = ConfigurationManager::get_extension_data(); });
   ASSERT_TRUE(WaitUntilAWaiterIsBlocked());
-  // The UI thread begins the browser's shutdown and then joins the control thread, never running
-  // the posted task first.
+  // The UI thread begins the browser's shutdown and then joins the control
+  // thread, never running the posted task first.
   EndUiThreadWaitsForShutdown();
   control.join();
   EXPECT_EQ(data, std::nullopt);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_extension_data - Browser shutdown began "
-                        "while waiting for the UI thread"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_extension_data - Browser shutdown began "
+      "while waiting for the UI thread"));
 
-  // The task still runs: it finds the Config, copies its data and drops the answer.
+  // The task still runs: it finds the Config, copies its data and drops the
+  // answer.
   log().Clear();
   RunUntilIdle();
   EXPECT_EQ(data, std::nullopt);
 
   // Later waits do not start at all.
   std::optional<base::Value> value = base::Value("stale");
-  std::thread late([&] { value = ConfigurationManager::get_extension_value("username"); });
+  std::thread late(
+      [&] { value = ConfigurationManager::get_extension_value("username"); });
   late.join();
   EXPECT_EQ(value, std::nullopt);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_extension_value - Browser shutdown has "
-                        "begun, not waiting for the UI thread"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_extension_value - Browser shutdown has "
+      "begun, not waiting for the UI thread"));
   EXPECT_EQ(PendingUiTaskCount(), 0u);
 }
 
@@ -188,24 +217,30 @@ TEST_F(ConfigurationManagerTest, WaitEndsAfterTheTimeOut) {
   LoadedConfig(base::Value::Dict().Set("username", "ada"));
   SetUiThreadWaitTimeoutForTesting(base::Milliseconds(20));
   std::optional<base::Value> value = base::Value("stale");
-  std::thread control([&] { value = ConfigurationManager::get_extension_value("username"); });
+  std::thread control(
+      [&] { value = ConfigurationManager::get_extension_value("username"); });
   control.join();  // the UI thread never runs the task
   EXPECT_EQ(value, std::nullopt);
-  EXPECT_TRUE(log().Has("WARNING",
-                        "zelk::ConfigurationManager::get_extension_value - Timed out waiting for "
-                        "the UI thread"));
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_extension_value - Timed out waiting for "
+      "the UI thread"));
   RunUntilIdle();
 }
 
 // Before the browser threads exist there is no UI thread to ask.
-TEST(ConfigurationManagerWithoutThreadsTest, AccessorsAnswerNothingWithoutAUiTaskRunner) {
+TEST(ConfigurationManagerWithoutThreadsTest,
+     AccessorsAnswerNothingWithoutAUiTaskRunner) {
   test::ScopedLogCapture log;
   EXPECT_EQ(ConfigurationManager::get_extension_data(), std::nullopt);
   EXPECT_TRUE(log.Has("ERROR",
-                      "zelk::ConfigurationManager::get_extension_data - UI task runner is null"));
-  EXPECT_EQ(ConfigurationManager::get_extension_value("connected"), std::nullopt);
+                      "zelk::ConfigurationManager::get_extension_data - UI "
+                      "task runner is null"));
+  EXPECT_EQ(ConfigurationManager::get_extension_value("connected"),
+            std::nullopt);
   EXPECT_TRUE(log.Has("ERROR",
-                      "zelk::ConfigurationManager::get_extension_value - UI task runner is null"));
+                      "zelk::ConfigurationManager::get_extension_value - UI "
+                      "task runner is null"));
   EXPECT_EQ(GetBlockedUiThreadWaitCountForTesting(), 0);
 }
 

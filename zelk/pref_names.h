@@ -1,12 +1,13 @@
-// Names of the product's preferences. Header-only, so the platform's preference registration can
-// name them without linking the product's libraries.
+// Names of the product's preferences. Header-only, so the platform's preference
+// registration can name them without linking the product's libraries.
 #ifndef ZELK_PREF_NAMES_H_
 #define ZELK_PREF_NAMES_H_
 
 namespace zelk::prefs {
 
-// Profile: the last "homePageUrl" text of the built-in extension's storage, so new tabs follow the
-// configuration at start-up before the storage has been read. Empty when there is none.
+// Profile: the last "homePageUrl" text of the built-in extension's storage, so
+// new tabs follow the configuration at start-up before the storage has been
+// read. Empty when there is none.
 inline constexpr char kCachedNewTabPageUrl[] = "zelk.cached_new_tab_page_url";
 
 }  // namespace zelk::prefs

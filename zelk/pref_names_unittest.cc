@@ -15,7 +15,8 @@ TEST(ZelkPrefNamesTest, ProfilePrefsHoldTheCachedNewTabPageUrl) {
   auto registry = base::MakeRefCounted<user_prefs::PrefRegistrySyncable>();
   chrome::RegisterProfilePrefs(registry.get());
   ASSERT_TRUE(registry->IsRegistered("zelk.cached_new_tab_page_url"));
-  EXPECT_EQ(*registry->GetDefaultValue(prefs::kCachedNewTabPageUrl), base::Value(std::string()));
+  EXPECT_EQ(*registry->GetDefaultValue(prefs::kCachedNewTabPageUrl),
+            base::Value(std::string()));
   // Kept on this machine only.
   EXPECT_EQ(registry->GetRegistrationFlags(prefs::kCachedNewTabPageUrl), 0u);
 }

@@ -58,7 +58,8 @@ int GetBlockedUiThreadWaitCountForTesting() {
   return globals.blocked_waits;
 }
 
-UiThreadWait::Answerer::Answerer(scoped_refptr<UiThreadWait> wait) : wait_(std::move(wait)) {}
+UiThreadWait::Answerer::Answerer(scoped_refptr<UiThreadWait> wait)
+    : wait_(std::move(wait)) {}
 
 UiThreadWait::Answerer::Answerer(Answerer&& other) noexcept = default;
 
@@ -100,7 +101,8 @@ UiThreadWait::Outcome UiThreadWait::Wait(std::optional<base::Value>* answer) {
   WaitGlobals& globals = Globals();
   base::AutoLock lock(globals.lock);
   // Real time: a test's mock clock must not stop the deadline from coming.
-  const base::TimeTicks deadline = base::subtle::TimeTicksNowIgnoringOverride() + globals.timeout;
+  const base::TimeTicks deadline =
+      base::subtle::TimeTicksNowIgnoringOverride() + globals.timeout;
   Outcome outcome = Outcome::kAnswered;
   ++globals.blocked_waits;
   while (!answered_) {
@@ -108,7 +110,8 @@ UiThreadWait::Outcome UiThreadWait::Wait(std::optional<base::Value>* answer) {
       outcome = Outcome::kShutdown;
       break;
     }
-    const base::TimeDelta remaining = deadline - base::subtle::TimeTicksNowIgnoringOverride();
+    const base::TimeDelta remaining =
+        deadline - base::subtle::TimeTicksNowIgnoringOverride();
     if (remaining <= base::TimeDelta()) {
       outcome = Outcome::kTimedOut;
       break;

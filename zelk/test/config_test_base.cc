@@ -27,10 +27,12 @@ ConfigTestBase::~ConfigTestBase() = default;
 
 void ConfigTestBase::SetUp() {
   log_ = std::make_unique<ScopedLogCapture>();
-  extensions_browser_client_ = std::make_unique<extensions::ChromeExtensionsBrowserClient>();
+  extensions_browser_client_ =
+      std::make_unique<extensions::ChromeExtensionsBrowserClient>();
   extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
   TestingBrowserProcess::CreateInstance();
-  profile_manager_ = std::make_unique<TestingProfileManager>(TestingBrowserProcess::GetGlobal());
+  profile_manager_ = std::make_unique<TestingProfileManager>(
+      TestingBrowserProcess::GetGlobal());
   ASSERT_TRUE(profile_manager_->SetUp());
   // "Default" is the last-used profile while "profile.last_used" is empty.
   profile_ = profile_manager_->CreateTestingProfile("Default");
@@ -41,8 +43,9 @@ void ConfigTestBase::SetUp() {
   manifest.Set("version", "1.1.0.50");
   std::string error;
   zelk_extension_ = extensions::Extension::Create(
-      base::FilePath("zelk_extension/extension"), extensions::mojom::ManifestLocation::kComponent,
-      manifest, extensions::Extension::NO_FLAGS, kZelkExtensionId, &error);
+      base::FilePath("zelk_extension/extension"),
+      extensions::mojom::ManifestLocation::kComponent, manifest,
+      extensions::Extension::NO_FLAGS, kZelkExtensionId, &error);
   ASSERT_TRUE(zelk_extension_) << error;
 }
 
@@ -69,7 +72,8 @@ size_t ConfigTestBase::PendingUiTaskCount() {
 }
 
 void ConfigTestBase::AddZelkExtension() {
-  extensions::ExtensionRegistry* registry = extensions::ExtensionRegistry::Get(profile_);
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile_);
   CHECK(registry);
   registry->RemoveDisabled(kZelkExtensionId);
   CHECK(registry->AddEnabled(zelk_extension_));
@@ -77,7 +81,8 @@ void ConfigTestBase::AddZelkExtension() {
 }
 
 void ConfigTestBase::UnloadZelkExtension() {
-  extensions::ExtensionRegistry* registry = extensions::ExtensionRegistry::Get(profile_);
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile_);
   CHECK(registry);
   CHECK(registry->RemoveEnabled(kZelkExtensionId));
   registry->AddDisabled(zelk_extension_);
@@ -88,7 +93,8 @@ void ConfigTestBase::UnloadZelkExtension() {
 void ConfigTestBase::WriteStorage(base::Value::Dict values) {
   bool written = false;
   extensions::StorageFrontend::Get(profile_)->Set(
-      zelk_extension_, extensions::StorageAreaNamespace::kLocal, std::move(values),
+      zelk_extension_, extensions::StorageAreaNamespace::kLocal,
+      std::move(values),
       base::BindOnce(
           [](bool* written, extensions::StorageFrontend::ResultStatus status) {
             CHECK(status.success) << status.error.value_or("");
@@ -101,15 +107,16 @@ void ConfigTestBase::WriteStorage(base::Value::Dict values) {
 
 void ConfigTestBase::NotifyStorageChange(base::Value changes) {
   extensions::StorageFrontend::Get(profile_)->OnSettingsChanged(
-      kZelkExtensionId, extensions::StorageAreaNamespace::kLocal, std::move(changes));
+      kZelkExtensionId, extensions::StorageAreaNamespace::kLocal,
+      std::move(changes));
 }
 
 void ConfigTestBase::UseProfileWithoutExtensionRegistry() {
-  own_profile_ =
-      TestingProfile::Builder()
-          .AddTestingFactory(extensions::ExtensionRegistryFactory::GetInstance(),
-                             BrowserContextKeyedServiceFactory::TestingFactory())
-          .Build();
+  own_profile_ = TestingProfile::Builder()
+                     .AddTestingFactory(
+                         extensions::ExtensionRegistryFactory::GetInstance(),
+                         BrowserContextKeyedServiceFactory::TestingFactory())
+                     .Build();
   profile_ = own_profile_.get();
 }
 

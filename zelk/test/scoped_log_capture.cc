@@ -31,8 +31,8 @@ std::vector<ScopedLogCapture::Line> ScopedLogCapture::ReadLines() const {
   std::istringstream stream(contents);
   std::string text;
   while (std::getline(stream, text)) {
-    // "[pid:tid:time:SEVERITY:file(line)] message"; a line without the prefix continues the
-    // message before it (pretty-printed JSON, for one).
+    // "[pid:tid:time:SEVERITY:file(line)] message"; a line without the prefix
+    // continues the message before it (pretty-printed JSON, for one).
     const size_t prefix_end = text.find("] ");
     if (text.empty() || text[0] != '[' || prefix_end == std::string::npos) {
       if (!lines.empty()) {
@@ -42,11 +42,13 @@ std::vector<ScopedLogCapture::Line> ScopedLogCapture::ReadLines() const {
     }
     const std::string prefix = text.substr(1, prefix_end - 1);
     const size_t last_colon = prefix.rfind(':');
-    const size_t severity_start =
-        last_colon == std::string::npos ? std::string::npos : prefix.rfind(':', last_colon - 1);
+    const size_t severity_start = last_colon == std::string::npos
+                                      ? std::string::npos
+                                      : prefix.rfind(':', last_colon - 1);
     Line line;
     if (severity_start != std::string::npos) {
-      line.severity = prefix.substr(severity_start + 1, last_colon - severity_start - 1);
+      line.severity =
+          prefix.substr(severity_start + 1, last_colon - severity_start - 1);
     }
     line.message = text.substr(prefix_end + 2);
     lines.push_back(std::move(line));
@@ -54,7 +56,8 @@ std::vector<ScopedLogCapture::Line> ScopedLogCapture::ReadLines() const {
   return lines;
 }
 
-std::vector<std::string> ScopedLogCapture::Messages(std::string_view severity) const {
+std::vector<std::string> ScopedLogCapture::Messages(
+    std::string_view severity) const {
   std::vector<std::string> messages;
   for (Line& line : ReadLines()) {
     if (line.severity == severity) {
@@ -72,7 +75,8 @@ std::vector<std::string> ScopedLogCapture::AllMessages() const {
   return messages;
 }
 
-bool ScopedLogCapture::Has(std::string_view severity, std::string_view message) const {
+bool ScopedLogCapture::Has(std::string_view severity,
+                           std::string_view message) const {
   for (const Line& line : ReadLines()) {
     if (line.severity == severity && line.message == message) {
       return true;

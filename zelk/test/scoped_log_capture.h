@@ -1,6 +1,6 @@
-// Sends the process's log lines to a temporary file for the life of the object, at every
-// severity, so a test can check which lines were written. Restores a process that never set
-// logging up when it ends.
+// Sends the process's log lines to a temporary file for the life of the object,
+// at every severity, so a test can check which lines were written. Restores a
+// process that never set logging up when it ends.
 #ifndef ZELK_TEST_SCOPED_LOG_CAPTURE_H_
 #define ZELK_TEST_SCOPED_LOG_CAPTURE_H_
 
@@ -19,8 +19,8 @@ class ScopedLogCapture {
   ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
   ~ScopedLogCapture();
 
-  // The messages (the text after the line prefix) logged at `severity` ("ZELK", "WARNING", ...),
-  // in order.
+  // The messages (the text after the line prefix) logged at `severity` ("ZELK",
+  // "WARNING", ...), in order.
   std::vector<std::string> Messages(std::string_view severity) const;
   // Every message, as "<SEVERITY> <text>", in order.
   std::vector<std::string> AllMessages() const;

@@ -35,7 +35,8 @@ void BrowserProcessImpl::StartTearDown() {
     return;
   }
   tearing_down_ = true;
-  // Zelk: threads waiting for a UI-thread answer stop waiting, so the UI thread can join them.
+  // Zelk: threads waiting for a UI-thread answer stop waiting, so the UI
+  // thread can join them.
   zelk::EndUiThreadWaitsForShutdown();
   // Profiles end before local state, which their shutdown may still write.
   profile_manager_.reset();

@@ -27,8 +27,10 @@ class ChromeComponentExtensionResourceManager::Data {
 
 ChromeComponentExtensionResourceManager::Data::Data() {
   AddComponentResourceEntries({kComponentExtensionResources, kComponentExtensionResourcesSize});
-  // Zelk: the built-in extension's files are served from the product's resource pack.
-  AddComponentResourceEntries({kZelkExtensionResources, kZelkExtensionResourcesSize});
+  // Zelk: the built-in extension's files are served from the product's
+  // resource pack.
+  AddComponentResourceEntries(
+      {kZelkExtensionResources, kZelkExtensionResourcesSize});
   AddComponentResourceEntries({kPdfResources, kPdfResourcesSize});
 }
 

@@ -20,7 +20,8 @@ void RegisterProfilePrefs(
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
   // Zelk: the new-tab page that the configuration names, kept across restarts.
-  registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl, std::string());
+  registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
+                               std::string());
 }
 
 }  // namespace chrome
