@@ -206,6 +206,10 @@ TEST_F(ControlChannelEndToEndTest, ClientAndCompanionExchangeFrames) {
   ASSERT_TRUE(client.started());
   const std::string id = IdentityOf(client);
   ASSERT_TRUE(WaitForConnect(*companion, id)) << companion->Output();
+  // The demo sends its three messages right after connecting; broadcasting only once the last has
+  // arrived keeps the order of the companion's output fixed.
+  ASSERT_TRUE(companion->WaitForOutput(std::regex("text=\"demo message 3\"")))
+      << companion->Output();
   companion->WriteLine("update 2.0 ready");
   EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
   ASSERT_TRUE(companion->WaitForOutput(std::regex("\\(DISCONNECT\\)")))
