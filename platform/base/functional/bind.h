@@ -6,8 +6,9 @@
 // and callbacks. A member call bound to a WeakPtr is dropped when the WeakPtr
 // is invalid at call time; such methods return void. Bound arguments are moved
 // (or copied) in; BindOnce moves them into the call, BindRepeating passes them
-// as lvalues. Leaves out base::Passed, base::RetainedRef, std::ref binding and
-// the raw-pointer argument checks (raw-pointer receivers are still refused).
+// as lvalues; std::ref/std::cref bind by reference. Leaves out base::Passed,
+// base::RetainedRef and the raw-pointer argument checks (raw-pointer receivers
+// are still refused).
 #ifndef BASE_FUNCTIONAL_BIND_H_
 #define BASE_FUNCTIONAL_BIND_H_
 

@@ -1,5 +1,6 @@
 #include "base/functional/bind.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -145,6 +146,17 @@ TEST(BindTest, MoveOnlyArgumentsBoundAndUnbound) {
   OnceCallback<int(std::unique_ptr<int>)> unbound =
       BindOnce([](std::unique_ptr<int> p) { return *p + 1; });
   EXPECT_EQ(std::move(unbound).Run(std::make_unique<int>(4)), 5);
+}
+
+TEST(BindTest, ReferenceWrappersBindByReference) {
+  int value = 1;
+  RepeatingClosure add =
+      BindRepeating([](int& v) { v += 10; }, std::ref(value));
+  add.Run();
+  add.Run();
+  BindOnce([](const int& v, int* out) { *out = v; }, std::cref(value), &value)
+      .Run();
+  EXPECT_EQ(value, 21);
 }
 
 TEST(BindTest, OwnedDeletesWithTheCallback) {
