@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "base/location.h"
+#include "base/no_destructor.h"
 #include "base/run_loop.h"
 #include "base/task/common/delayed_task_manager.h"
 #include "base/task/common/thread_task_loop.h"
@@ -19,7 +20,6 @@ namespace base::test {
 
 namespace {
 
-std::atomic<TaskEnvironment::MockTimeDomain*> g_mock_time_domain{nullptr};
 std::atomic<bool> g_environment_exists{false};
 
 constexpr TimeDelta kRunLoopTimeout = Seconds(60);
@@ -27,13 +27,23 @@ constexpr TimeDelta kRunLoopTimeout = Seconds(60);
 }  // namespace
 
 // The mock clock. Time and TimeTicks move together; both start at the real
-// clocks' values.
+// clocks' values. One process-wide instance that is never destroyed: a thread
+// that read the overridden clock function just before an environment ends may
+// still call into it.
 class TaskEnvironment::MockTimeDomain {
  public:
-  MockTimeDomain()
-      : start_ticks_(subtle::TimeTicksNowIgnoringOverride()),
-        start_time_(subtle::TimeNowIgnoringOverride()),
-        now_ticks_(start_ticks_) {}
+  static MockTimeDomain& Get() {
+    static NoDestructor<MockTimeDomain> domain;
+    return *domain;
+  }
+
+  // Restarts the clock at the real clocks' current values.
+  void Reset() {
+    std::lock_guard<std::mutex> lock(lock_);
+    start_ticks_ = subtle::TimeTicksNowIgnoringOverride();
+    start_time_ = subtle::TimeNowIgnoringOverride();
+    now_ticks_ = start_ticks_;
+  }
 
   TimeTicks NowTicks() {
     std::lock_guard<std::mutex> lock(lock_);
@@ -51,15 +61,13 @@ class TaskEnvironment::MockTimeDomain {
     }
   }
 
-  static TimeTicks MockTimeTicksNow() {
-    return g_mock_time_domain.load()->NowTicks();
-  }
-  static Time MockTimeNow() { return g_mock_time_domain.load()->Now(); }
+  static TimeTicks MockTimeTicksNow() { return Get().NowTicks(); }
+  static Time MockTimeNow() { return Get().Now(); }
 
  private:
-  const TimeTicks start_ticks_;
-  const Time start_time_;
   std::mutex lock_;
+  TimeTicks start_ticks_;
+  Time start_time_;
   TimeTicks now_ticks_;
 };
 
@@ -124,8 +132,8 @@ TaskEnvironment::TaskEnvironment(const Params& params) : params_(params) {
       << "TaskEnvironment needs to create the ThreadPoolInstance";
 
   if (params_.time_source == TimeSource::MOCK_TIME) {
-    mock_time_domain_ = std::make_unique<MockTimeDomain>();
-    g_mock_time_domain.store(mock_time_domain_.get());
+    mock_time_domain_ = &MockTimeDomain::Get();
+    mock_time_domain_->Reset();
     time_overrides_ = std::make_unique<subtle::ScopedTimeClockOverrides>(
         &MockTimeDomain::MockTimeNow, &MockTimeDomain::MockTimeTicksNow);
     internal::DelayedTaskManager::Get().SetMockTimeEnabled(true);
@@ -138,7 +146,7 @@ TaskEnvironment::TaskEnvironment(const Params& params) : params_(params) {
   main_loop_ = std::make_unique<internal::ThreadTaskLoop>(main_runner_);
   if (is_mock_time()) {
     wait_delegate_ =
-        std::make_unique<MainThreadWaitDelegate>(mock_time_domain_.get());
+        std::make_unique<MainThreadWaitDelegate>(mock_time_domain_);
     main_loop_->set_wait_delegate(wait_delegate_.get());
   }
   run_loop_timeout_ =
@@ -168,8 +176,7 @@ TaskEnvironment::~TaskEnvironment() {
   if (is_mock_time()) {
     internal::DelayedTaskManager::Get().SetMockTimeEnabled(false);
     time_overrides_.reset();
-    g_mock_time_domain.store(nullptr);
-    mock_time_domain_.reset();
+    mock_time_domain_ = nullptr;
   }
   g_environment_exists.store(false);
 }

@@ -135,7 +135,8 @@ class TaskEnvironment {
   void RunMainThreadUntilIdle();
 
   const Params params_;
-  std::unique_ptr<MockTimeDomain> mock_time_domain_;
+  MockTimeDomain* mock_time_domain_ =
+      nullptr;  // process-wide; set while mock time is on
   std::unique_ptr<subtle::ScopedTimeClockOverrides> time_overrides_;
   std::unique_ptr<MockClock> mock_clock_;
   std::unique_ptr<MockTickClock> mock_tick_clock_;

@@ -16,10 +16,12 @@
 #include "base/task/thread_pool.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/bind.h"
+#include "base/test/scoped_run_loop_timeout.h"
 #include "base/test/test_future.h"
 #include "base/threading/thread.h"
 #include "base/time/time_override.h"
 #include "base/timer/timer.h"
+#include "gtest/gtest-spi.h"
 #include "gtest/gtest.h"
 
 namespace base::test {
@@ -300,6 +302,22 @@ TEST(TaskEnvironmentTest, MainThreadTaskBoundToInvalidatedWeakPtrIsDropped) {
       FROM_HERE, BindOnce(&Target::Hit, target.factory.GetWeakPtr()));
   env.RunUntilIdle();
   EXPECT_EQ(target.hits, 1);
+}
+
+// With nothing to run, RunLoop::Run() gives up at the (real-time) bound and
+// fails the test, with real or mock time.
+TEST(ScopedRunLoopTimeoutTest, RunReturnsAndFailsWhenTheBoundIsHit) {
+  for (TaskEnvironment::TimeSource source :
+       {TaskEnvironment::TimeSource::SYSTEM_TIME,
+        TaskEnvironment::TimeSource::MOCK_TIME}) {
+    TaskEnvironment env(source);
+    EXPECT_NONFATAL_FAILURE(
+        {
+          ScopedRunLoopTimeout timeout(FROM_HERE, Milliseconds(20));
+          RunLoop().Run();
+        },
+        "RunLoop::Run() timed out");
+  }
 }
 
 TEST(TestFutureTest, ValuesFromAnotherThreadAndTake) {
