@@ -236,7 +236,11 @@ void ThreadPoolCore::WorkerMain(size_t index) {
       } else {
         sequence->scheduled_ = false;
       }
-      idle_cv_.notify_all();
+      // Flush() and Shutdown() wait for this (running_blocking_tasks_ <=
+      // running_tasks_).
+      if (!HasReadyLocked() && running_blocking_tasks_ == 0) {
+        idle_cv_.notify_all();
+      }
     }
     // |sequence| is released here, outside the lock: the last reference
     // destroys its tasks.
