@@ -23,7 +23,8 @@ TEST(ChromeBrowserMainExtraPartsProfilesTest, BuildsEveryFactoryOnceInOrder) {
            ->GetConstructionOrderForTesting()) {
     names.push_back(factory->name());
   }
-  EXPECT_THAT(names, ElementsAre("LiveTranslateController",
+  EXPECT_THAT(names, ElementsAre("ExtensionRegistry", "EventRouter",
+                                 "LiveTranslateController",
                                  "captive_portal::CaptivePortalService"));
 }
 
