@@ -124,13 +124,15 @@ TEST_F(RunLoopTest, DelayedTasksRunInRunTimeOrder) {
   RunLoop run_loop;
   std::vector<int> order;
   auto record = [](std::vector<int>* order, int id) { order->push_back(id); };
+  // The immediate task goes first: on a loaded machine posting can take longer than the shortest
+  // delay, and a delayed task that is already due may then run before a later immediate one.
+  runner()->PostTask(FROM_HERE, BindOnce(record, &order, 0));
   runner()->PostDelayedTask(FROM_HERE, BindOnce(record, &order, 3),
                             Milliseconds(30));
   runner()->PostDelayedTask(FROM_HERE, BindOnce(record, &order, 1),
                             Milliseconds(1));
   runner()->PostDelayedTask(FROM_HERE, BindOnce(record, &order, 2),
                             Milliseconds(1));
-  runner()->PostTask(FROM_HERE, BindOnce(record, &order, 0));
   runner()->PostDelayedTask(FROM_HERE, run_loop.QuitClosure(),
                             Milliseconds(31));
   run_loop.Run();
