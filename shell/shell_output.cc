@@ -24,22 +24,31 @@ std::string HumanFields(const base::Value::Dict& fields) {
   return text;
 }
 
-std::string JsonLine(base::Value::Dict line) {
-  // Binary values never reach the output, so a failed write can only mean
-  // text that is not UTF-8: say so rather than print half a line.
-  std::optional<std::string> json = base::WriteJson(line);
-  if (!json) {
-    base::Value::Dict error;
-    if (const std::string* command = line.FindString("command")) {
-      error.Set("command", *command);
-      error.Set("ok", false);
-    } else if (const std::string* event = line.FindString("event")) {
-      error.Set("event", *event);
-    }
-    error.Set("error", "the output could not be written as JSON");
-    json = base::WriteJson(error);
+// The line's kind leads ({"command": ..., "ok": ...} or {"event": ...}), so
+// a reader sees what a line is before its fields; the fields follow sorted.
+std::string JsonLine(const base::Value::Dict& head,
+                     const base::Value::Dict& fields) {
+  std::optional<std::string> head_json = base::WriteJson(head);
+  std::optional<std::string> fields_json = base::WriteJson(fields);
+  if (!head_json) {
+    return "{}";
   }
-  return json ? *json : std::string("{}");
+  if (!fields_json) {
+    // Binary values never reach the output, so a failed write can only mean
+    // text that is not UTF-8: say so rather than print half a line.
+    base::Value::Dict error_head = head.Clone();
+    if (error_head.Find("ok")) {
+      error_head.Set("ok", false);
+    }
+    base::Value::Dict error;
+    error.Set("error", "the output could not be written as JSON");
+    return JsonLine(error_head, error);
+  }
+  if (*fields_json == "{}") {
+    return *head_json;
+  }
+  head_json->pop_back();
+  return *head_json + "," + fields_json->substr(1);
 }
 
 }  // namespace
@@ -68,15 +77,13 @@ std::string ShellOutput::FormatResult(std::string_view command,
                                       bool ok,
                                       const base::Value::Dict& fields) const {
   if (json_) {
-    base::Value::Dict line;
-    line.Set("command", command);
-    line.Set("ok", ok);
-    for (const auto [key, value] : fields) {
-      if (key != "command" && key != "ok") {
-        line.Set(key, value.Clone());
-      }
-    }
-    return JsonLine(std::move(line));
+    base::Value::Dict head;
+    head.Set("command", command);
+    head.Set("ok", ok);
+    base::Value::Dict rest = fields.Clone();
+    rest.Remove("command");
+    rest.Remove("ok");
+    return JsonLine(head, rest);
   }
   if (!ok) {
     const std::string* error = fields.FindString("error");
@@ -91,16 +98,19 @@ std::string ShellOutput::FormatResult(std::string_view command,
 std::string ShellOutput::FormatEvent(std::string_view event,
                                      const base::Value::Dict& fields) const {
   if (json_) {
-    base::Value::Dict line;
-    line.Set("event", event);
-    for (const auto [key, value] : fields) {
-      if (key != "event") {
-        line.Set(key, value.Clone());
-      }
-    }
-    return JsonLine(std::move(line));
+    base::Value::Dict head;
+    head.Set("event", event);
+    base::Value::Dict rest = fields.Clone();
+    rest.Remove("event");
+    return JsonLine(head, rest);
   }
   return "* " + std::string(event) + HumanFields(fields);
+}
+
+void ShellOutput::PrintRaw(std::string_view line) {
+  if (!json_) {
+    WriteLine(std::string(line));
+  }
 }
 
 void ShellOutput::WriteLine(const std::string& line) {

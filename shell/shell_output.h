@@ -29,6 +29,9 @@ class ShellOutput {
                   std::string_view error,
                   base::Value::Dict fields = base::Value::Dict());
   void PrintEvent(std::string_view event, base::Value::Dict fields);
+  // A line of the human form as it stands (the echo of a command); nothing in
+  // JSON form.
+  void PrintRaw(std::string_view line);
 
   // One line of a result or event as it is printed, without the newline.
   std::string FormatResult(std::string_view command,

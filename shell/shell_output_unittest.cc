@@ -18,6 +18,8 @@ TEST(ShellOutputTest, JsonLinesAreOneObjectEachWithTheirKindFirst) {
 
   const std::string result = output.FormatResult("config", true, fields);
   EXPECT_EQ(result.find('\n'), std::string::npos);
+  EXPECT_TRUE(result.starts_with(R"({"command":"config","ok":true,"data":)"))
+      << result;
   std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(result);
   ASSERT_TRUE(parsed) << result;
   EXPECT_EQ(*parsed->FindString("command"), "config");
@@ -26,6 +28,10 @@ TEST(ShellOutputTest, JsonLinesAreOneObjectEachWithTheirKindFirst) {
   EXPECT_EQ(parsed->FindDict("data")->FindBool("connected"), true);
 
   const std::string event = output.FormatEvent("storage_change", fields);
+  EXPECT_TRUE(event.starts_with(R"({"event":"storage_change","data":)"))
+      << event;
+  EXPECT_EQ(output.FormatEvent("browser_stopped", base::Value::Dict()),
+            R"({"event":"browser_stopped"})");
   parsed = base::JSONReader::ReadDict(event);
   ASSERT_TRUE(parsed) << event;
   EXPECT_EQ(*parsed->FindString("event"), "storage_change");

@@ -18,8 +18,10 @@
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
 #include "chrome/app/chrome_main_delegate.h"
+#include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/chrome_browser_main.h"
 #include "chrome/common/chrome_paths.h"
+#include "content/public/test/browser_task_environment.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "zelk/logging.h"
@@ -79,12 +81,17 @@ bool FillInPlace(const base::FilePath& path,
 // still starts, and a log that appears and fills up later is rotated by the
 // next tick.
 int StartRotationWithoutALog(const base::CommandLine& /*command_line*/) {
-  base::test::TaskEnvironment task_environment(
+  content::BrowserTaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   chrome::RegisterPathProvider();
   const base::FilePath log_path = GetLogFilePath();
   if (base::PathExists(log_path))
     return 2;
+  // The step loads the last-used profile before it starts the rotation.
+  base::FilePath user_data_dir;
+  if (!base::PathService::Get(chrome::DIR_USER_DATA, &user_data_dir))
+    return 6;
+  BrowserProcessImpl browser_process(user_data_dir);
   ChromeBrowserMainParts parts;
   if (parts.PreMainMessageLoopRun() != 0)
     return 3;
@@ -360,7 +367,7 @@ TEST_F(LogRotatorTest, TruncatesByPathWhenTheSharedHandleIsNotOpen) {
 // The only test that starts the rotation in this process: the rotation's
 // objects live for the rest of the process.
 TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
-  base::test::TaskEnvironment task_environment(
+  content::BrowserTaskEnvironment task_environment(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   base::ScopedTempDir temp_dir;
   ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
@@ -372,6 +379,8 @@ TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
   ASSERT_TRUE(base::CreateDirectory(log_path.DirName()));
   ASSERT_TRUE(FillInPlace(log_path, "earlier run", kMaxLogFileSize));
 
+  // The step loads the last-used profile before it starts the rotation.
+  BrowserProcessImpl browser_process(temp_dir.GetPath());
   ChromeBrowserMainParts parts;
   EXPECT_EQ(parts.PreMainMessageLoopRun(), 0);
   // Rotated at once on this thread, before the first tick.

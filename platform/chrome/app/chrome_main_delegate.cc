@@ -6,6 +6,7 @@
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "chrome/browser/chrome_browser_main.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/logging_chrome.h"
 #include "zelk/logging.h"
@@ -47,6 +48,11 @@ void ChromeMainDelegate::PreSandboxStartup() {
       is_browser_process ? logging::DELETE_OLD_LOG_FILE
                          : logging::APPEND_TO_OLD_LOG_FILE;
   logging::InitChromeLogging(command_line, file_state);
+}
+
+std::unique_ptr<content::BrowserMainParts>
+ChromeMainDelegate::CreateBrowserMainParts() {
+  return std::make_unique<ChromeBrowserMainParts>();
 }
 
 void ChromeMainDelegate::InitializeUserDataDir(

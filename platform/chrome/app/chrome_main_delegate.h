@@ -1,31 +1,36 @@
 // Mirrors the platform's chrome/app/chrome_main_delegate.h: the browser's
 // start-up steps that run in every process before its sandbox is entered.
-// Carries the basic start-up (path keys) and the pre-sandbox step (user data
-// directory and logging set-up). Leaves out the content-layer base class, crash
+// Carries the basic start-up (path keys), the pre-sandbox step (user data
+// directory and logging set-up) and the browser's main parts. Leaves out crash
 // reporting, resource bundles, feature lists and the sandbox itself.
 #ifndef CHROME_APP_CHROME_MAIN_DELEGATE_H_
 #define CHROME_APP_CHROME_MAIN_DELEGATE_H_
 
+#include <memory>
 #include <optional>
+
+#include "content/public/app/content_main_delegate.h"
 
 namespace base {
 class CommandLine;
 }
 
-class ChromeMainDelegate {
+class ChromeMainDelegate : public content::ContentMainDelegate {
  public:
   ChromeMainDelegate() = default;
   ChromeMainDelegate(const ChromeMainDelegate&) = delete;
   ChromeMainDelegate& operator=(const ChromeMainDelegate&) = delete;
-  ~ChromeMainDelegate() = default;
+  ~ChromeMainDelegate() override = default;
 
+  // content::ContentMainDelegate:
   // Registers the browser's path keys. An exit code ends start-up; none means
   // go on.
-  std::optional<int> BasicStartupComplete();
-
+  std::optional<int> BasicStartupComplete() override;
   // Applies "--user-data-dir" and sets logging up. Needs the process's command
   // line.
-  void PreSandboxStartup();
+  void PreSandboxStartup() override;
+  // ChromeBrowserMainParts.
+  std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts() override;
 
  private:
   void InitializeUserDataDir(const base::CommandLine& command_line,

@@ -1,10 +1,58 @@
 #include "chrome/browser/chrome_browser_main.h"
 
+#include "base/files/file_path.h"
+#include "base/logging.h"
+#include "base/path_service.h"
+#include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/common/chrome_paths.h"
+#include "chrome/grit/browser_resources.h"
+#include "chrome/grit/component_extension_resources.h"
+#include "chrome/grit/pdf_resources.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "zelk/grit/zelk_extension_resources.h"
 #include "zelk/log_rotator.h"
+#include "zelk/ui_thread_wait.h"
 
 ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
 
-ChromeBrowserMainParts::~ChromeBrowserMainParts() = default;
+ChromeBrowserMainParts::~ChromeBrowserMainParts() {
+  // A start-up that stopped before the threads ran never reached
+  // PostDestroyThreads.
+  browser_process_.reset();
+}
+
+int ChromeBrowserMainParts::PreCreateThreads() {
+  base::FilePath user_data_dir;
+  if (!base::PathService::Get(chrome::DIR_USER_DATA, &user_data_dir)) {
+    LOG(ERROR) << "Cannot determine the user data directory";
+    return RESULT_CODE_PROFILE_UNAVAILABLE;
+  }
+  browser_process_ = std::make_unique<BrowserProcessImpl>(user_data_dir);
+  // Reads "Local State" now; a corrupt file is kept aside and defaults used.
+  if (!g_browser_process->local_state()) {
+    LOG(ERROR) << "Cannot read the local state of " << user_data_dir.value();
+    return RESULT_CODE_PROFILE_UNAVAILABLE;
+  }
+
+  ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
+  bundle.AddDataPackFromEntries(
+      {kBrowserResourcesPack, kBrowserResourcesPackSize});
+  bundle.AddDataPackFromEntries(
+      {kComponentExtensionResourcesPack, kComponentExtensionResourcesPackSize});
+  bundle.AddDataPackFromEntries({kPdfResourcesPack, kPdfResourcesPackSize});
+  // Zelk: the product's resources, the built-in extension's files among them,
+  // join the browser's resource bundle.
+  bundle.AddDataPackFromEntries(
+      {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
+  return content::RESULT_CODE_NORMAL_EXIT;
+}
+
+void ChromeBrowserMainParts::PostCreateThreads() {
+  // The browser's own threads that need the thread pool start here.
+}
 
 int ChromeBrowserMainParts::PreMainMessageLoopRun() {
   result_code_ = PreMainMessageLoopRunImpl();
@@ -12,12 +60,38 @@ int ChromeBrowserMainParts::PreMainMessageLoopRun() {
 }
 
 int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
-  // The platform's own steps of this stage end with the browser started and the
-  // deletion of moved user data scheduled; the stand-in has none of them.
+  // Before the first profile exists, so every factory's dependency edges are
+  // in place when a profile's services are built and ended.
+  ChromeBrowserMainExtraPartsProfiles::
+      EnsureBrowserContextKeyedServiceFactoriesBuilt();
+
+  profile_ = ProfileManager::GetLastUsedProfile();
+  if (!profile_) {
+    LOG(ERROR) << "Cannot load the last used profile";
+    return RESULT_CODE_PROFILE_UNAVAILABLE;
+  }
+
+  // The platform's own steps of this stage end with the browser started and
+  // the deletion of moved user data scheduled; the stand-in has none of them.
 
   // Zelk: start the product log's rotation in the browser process, before the
   // main loop runs.
   zelk::init_log_rotation();
 
   return result_code_;
+}
+
+void ChromeBrowserMainParts::PostMainMessageLoopRun() {
+  // Zelk: threads waiting for an answer from the UI thread stop waiting, so
+  // the shutdown never waits on them.
+  zelk::EndUiThreadWaitsForShutdown();
+
+  profile_ = nullptr;
+  if (browser_process_) {
+    browser_process_->StartTearDown();
+  }
+}
+
+void ChromeBrowserMainParts::PostDestroyThreads() {
+  browser_process_.reset();
 }

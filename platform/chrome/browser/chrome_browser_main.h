@@ -1,28 +1,59 @@
-// Mirrors the platform's chrome/browser/chrome_browser_main.h: the browser
-// process's start-up parts that the content layer calls in order. Carries the
-// step before the main message loop runs. Leaves out the content-layer base
-// class and every other step the platform takes there (profiles, first run, the
-// process singleton, metrics).
+// Mirrors the platform's chrome/browser/chrome_browser_main.h: the browser's
+// own steps of the browser process's start-up and shutdown, which the content
+// layer calls in order (content::BrowserMainParts).
+//   PreCreateThreads   the browser process object (g_browser_process) with
+//                      "Local State" read and its registrations, and the
+//                      resource packs
+//   PostCreateThreads  the threads of the browser's own that need the pool
+//   PreMainMessageLoopRun(Impl)
+//                      every keyed-service factory, then the last-used
+//                      profile (under "--user-data-dir", or the default
+//                      folder), then the product log's rotation
+//   PostMainMessageLoopRun
+//                      the tear-down: profiles and their keyed services shut
+//                      down, preferences committed
+//   PostDestroyThreads the browser process object goes
+// Leaves out first run, the process singleton, metrics, browser windows and
+// session restore, and the extra-parts hooks.
 #ifndef CHROME_BROWSER_CHROME_BROWSER_MAIN_H_
 #define CHROME_BROWSER_CHROME_BROWSER_MAIN_H_
 
-class ChromeBrowserMainParts {
+#include <memory>
+
+#include "base/memory/raw_ptr.h"
+#include "content/public/browser/browser_main_parts.h"
+
+class BrowserProcessImpl;
+class Profile;
+
+// The browser's exit code when the user data directory or the profile cannot
+// be used.
+inline constexpr int RESULT_CODE_PROFILE_UNAVAILABLE = 21;
+
+class ChromeBrowserMainParts : public content::BrowserMainParts {
  public:
   ChromeBrowserMainParts();
   ChromeBrowserMainParts(const ChromeBrowserMainParts&) = delete;
   ChromeBrowserMainParts& operator=(const ChromeBrowserMainParts&) = delete;
-  virtual ~ChromeBrowserMainParts();
+  ~ChromeBrowserMainParts() override;
 
   // content::BrowserMainParts:
+  int PreCreateThreads() override;
+  void PostCreateThreads() override;
   // Runs on the UI thread once the browser's threads exist; returns the result
   // code.
-  int PreMainMessageLoopRun();
+  int PreMainMessageLoopRun() override;
+  void PostMainMessageLoopRun() override;
+  void PostDestroyThreads() override;
 
  private:
   int PreMainMessageLoopRunImpl();
 
+  std::unique_ptr<BrowserProcessImpl> browser_process_;
+  // The profile the browser started with; owned by the profile manager.
+  raw_ptr<Profile> profile_ = nullptr;
   // The result of start-up so far; 0 is success.
-  int result_code_ = 0;
+  int result_code_ = content::RESULT_CODE_NORMAL_EXIT;
 };
 
 #endif  // CHROME_BROWSER_CHROME_BROWSER_MAIN_H_

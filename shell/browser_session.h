@@ -1,0 +1,67 @@
+// One zelk_browser session: reads commands, one a line, and runs them against
+// the started browser on its UI thread, printing each result and what happens
+// meanwhile (storage changes reaching the configuration's subscribers, the
+// built-in extension loading and unloading, the configuration's state). Runs
+// as the browser's ui_task: it returns at "quit" or at the end of input, and
+// the browser then shuts down.
+#ifndef SHELL_BROWSER_SESSION_H_
+#define SHELL_BROWSER_SESSION_H_
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/callback_list.h"
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/raw_ptr.h"
+#include "base/time/time.h"
+#include "base/values.h"
+
+class Profile;
+
+namespace zelk::shell {
+
+struct Command;
+class ShellOutput;
+
+class BrowserSession {
+ public:
+  // `output` and `input` are not owned and outlive the session.
+  BrowserSession(ShellOutput* output, FILE* input);
+  BrowserSession(const BrowserSession&) = delete;
+  BrowserSession& operator=(const BrowserSession&) = delete;
+  ~BrowserSession();
+
+  // Reads and runs commands until "quit" or the end of input. UI thread.
+  void Run();
+
+  // Runs one line; false once the session should end.
+  bool ExecuteLine(const std::string& line);
+
+ private:
+  // Each returns false only for "quit".
+  bool Execute(const Command& command);
+  void ProfileNew(const Command& command);
+  void ProfileUse(const Command& command);
+  void ProfileIncognito(const Command& command);
+  void RunUntilIdle(const Command& command);
+  void Wait(const Command& command);
+
+  // Makes `profile` the current one and, for a regular profile, the last
+  // used; starts following its configuration.
+  void SwitchTo(Profile* profile, const std::string& command_name);
+
+  base::Value::Dict ProfileFields(Profile* profile) const;
+
+  const raw_ptr<ShellOutput> output_;
+  const raw_ptr<FILE> input_;
+  raw_ptr<Profile> profile_ = nullptr;
+};
+
+}  // namespace zelk::shell
+
+#endif  // SHELL_BROWSER_SESSION_H_
