@@ -22,6 +22,7 @@ ExtensionPrefs* ExtensionPrefs::Get(content::BrowserContext* context) {
 // static
 void ExtensionPrefs::RegisterProfilePrefs(PrefRegistrySimple* registry) {
   registry->RegisterDictionaryPref(pref_names::kExtensions);
+  registry->RegisterDictionaryPref(pref_names::kExtensionManagement);
   registry->RegisterListPref(pref_names::kPinnedExtensions);
 }
 

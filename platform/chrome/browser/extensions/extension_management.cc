@@ -3,7 +3,6 @@
 #include "base/logging.h"
 #include "base/values.h"
 #include "components/crx_file/id_util.h"
-#include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
 #include "extensions/browser/pref_names.h"
 
@@ -20,11 +19,6 @@ constexpr char kDefaultUnpinned[] = "default_unpinned";
 ExtensionManagement::ExtensionManagement(PrefService* prefs) : prefs_(prefs) {}
 
 ExtensionManagement::~ExtensionManagement() = default;
-
-// static
-void ExtensionManagement::RegisterProfilePrefs(PrefRegistrySimple* registry) {
-  registry->RegisterDictionaryPref(pref_names::kExtensionManagement);
-}
 
 ExtensionIdSet ExtensionManagement::GetForcePinnedList() const {
   ExtensionIdSet force_pinned;

@@ -1,6 +1,6 @@
 // Mirrors the platform's extensions::ExtensionManagement: the administrator's per-extension settings
 // from the profile preference "extensions.management" (a dictionary from extension identifier to
-// that extension's settings), read at each call so an answer follows the settings of the moment.
+// that extension's settings, registered with the extension preferences), read at each call so an answer follows the settings of the moment.
 // The stand-in reads only "toolbar_pin": "force_pinned" pins the extension to the toolbar for good,
 // "default_unpinned" leaves the choice to the user; any other value is ignored with a WARNING.
 // Left out: installation modes, blocked permissions, update URLs and the "*" defaults.
@@ -10,7 +10,6 @@
 #include "components/keyed_service/core/keyed_service.h"
 #include "extensions/common/extension_id.h"
 
-class PrefRegistrySimple;
 class PrefService;
 
 namespace extensions {
@@ -21,8 +20,6 @@ class ExtensionManagement : public KeyedService {
   ExtensionManagement(const ExtensionManagement&) = delete;
   ExtensionManagement& operator=(const ExtensionManagement&) = delete;
   ~ExtensionManagement() override;
-
-  static void RegisterProfilePrefs(PrefRegistrySimple* registry);
 
   // The extensions whose settings say "toolbar_pin": "force_pinned".
   ExtensionIdSet GetForcePinnedList() const;
