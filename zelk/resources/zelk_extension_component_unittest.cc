@@ -20,9 +20,6 @@ TEST(ZelkExtensionComponentTest, ComponentLoaderLoadsTheExtensionFromItsManifest
       {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
   extensions::TestExtensionEnvironment env;
   extensions::ComponentLoader loader(env.profile());
-  // The platform's allow-list learns the manifest with the product's change to it; this test is
-  // about the manifest and the pack.
-  loader.set_ignore_allowlist_for_testing(true);
   EXPECT_EQ(loader.Add(IDR_ZELK_EXTENSION_MANIFEST_JSON,
                        base::FilePath("zelk_extension/extension")),
             kZelkExtensionId);

@@ -117,8 +117,8 @@ TEST(ComponentLoaderDeathTest, RefusesAManifestOutsideTheAllowList) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TestExtensionEnvironment env;
   ComponentLoader loader(env.profile());
-  EXPECT_DEATH(loader.Add(18833, base::FilePath("zelk_extension/extension")),
-               "Component extension with manifest 18833 not in allowlist");
+  EXPECT_DEATH(loader.Add(12345, base::FilePath("unknown")),
+               "Component extension with manifest 12345 not in allowlist");
 }
 
 }  // namespace
