@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "components/prefs/pref_registry_simple.h"
+#include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "extensions/browser/extension_prefs_factory.h"
 #include "extensions/browser/pref_names.h"
@@ -20,10 +20,11 @@ ExtensionPrefs* ExtensionPrefs::Get(content::BrowserContext* context) {
 }
 
 // static
-void ExtensionPrefs::RegisterProfilePrefs(PrefRegistrySimple* registry) {
+void ExtensionPrefs::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterDictionaryPref(pref_names::kExtensions);
   registry->RegisterDictionaryPref(pref_names::kExtensionManagement);
-  registry->RegisterListPref(pref_names::kPinnedExtensions);
+  registry->RegisterListPref(pref_names::kPinnedExtensions,
+                             user_prefs::PrefRegistrySyncable::SYNCABLE_PREF);
 }
 
 void ExtensionPrefs::UpdateExtensionPref(const ExtensionId& extension_id,

@@ -13,8 +13,11 @@
 #include "components/keyed_service/core/keyed_service.h"
 #include "extensions/common/extension_id.h"
 
-class PrefRegistrySimple;
 class PrefService;
+
+namespace user_prefs {
+class PrefRegistrySyncable;
+}
 
 namespace content {
 class BrowserContext;
@@ -34,7 +37,8 @@ class ExtensionPrefs : public KeyedService {
 
   static ExtensionPrefs* Get(content::BrowserContext* context);
 
-  static void RegisterProfilePrefs(PrefRegistrySimple* registry);
+  // Registered through the factory with every profile's preferences.
+  static void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry);
 
   PrefService* pref_service() const { return prefs_; }
 

@@ -41,4 +41,8 @@ content::BrowserContext* ExtensionPrefsFactory::GetBrowserContextToUse(
   return client->GetContextRedirectedToOriginal(context);
 }
 
+void ExtensionPrefsFactory::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+  ExtensionPrefs::RegisterProfilePrefs(registry);
+}
+
 }  // namespace extensions

@@ -28,6 +28,7 @@ class ExtensionPrefsFactory : public BrowserContextKeyedServiceFactory {
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
   content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
+  void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) override;
 };
 
 }  // namespace extensions

@@ -2,7 +2,6 @@
 
 #include "chrome/browser/extensions/extension_management.h"
 #include "chrome/browser/profiles/profile.h"
-#include "components/keyed_service/content/browser_context_dependency_manager.h"
 
 namespace extensions {
 
@@ -20,8 +19,11 @@ ExtensionManagementFactory* ExtensionManagementFactory::GetInstance() {
 }
 
 ExtensionManagementFactory::ExtensionManagementFactory()
-    : BrowserContextKeyedServiceFactory("ExtensionManagement",
-                                        BrowserContextDependencyManager::GetInstance()) {}
+    : ProfileKeyedServiceFactory("ExtensionManagement",
+                                 ProfileSelections::Builder()
+                                     .WithRegular(ProfileSelection::kRedirectedToOriginal)
+                                     .WithGuest(ProfileSelection::kRedirectedToOriginal)
+                                     .Build()) {}
 
 ExtensionManagementFactory::~ExtensionManagementFactory() = default;
 
@@ -30,9 +32,5 @@ std::unique_ptr<KeyedService> ExtensionManagementFactory::BuildServiceInstanceFo
   return std::make_unique<ExtensionManagement>(Profile::FromBrowserContext(context)->GetPrefs());
 }
 
-content::BrowserContext* ExtensionManagementFactory::GetBrowserContextToUse(
-    content::BrowserContext* context) const {
-  return Profile::FromBrowserContext(context)->GetOriginalProfile();
-}
 
 }  // namespace extensions

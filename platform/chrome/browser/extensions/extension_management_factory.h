@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
+#include "chrome/browser/profiles/profile_keyed_service_factory.h"
 
 namespace extensions {
 
 class ExtensionManagement;
 
-class ExtensionManagementFactory : public BrowserContextKeyedServiceFactory {
+class ExtensionManagementFactory : public ProfileKeyedServiceFactory {
  public:
   ExtensionManagementFactory(const ExtensionManagementFactory&) = delete;
   ExtensionManagementFactory& operator=(const ExtensionManagementFactory&) = delete;
@@ -26,7 +26,6 @@ class ExtensionManagementFactory : public BrowserContextKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
 };
 
 }  // namespace extensions

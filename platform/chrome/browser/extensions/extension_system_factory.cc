@@ -2,7 +2,6 @@
 
 #include "chrome/browser/extensions/extension_system_impl.h"
 #include "chrome/browser/profiles/profile.h"
-#include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "extensions/browser/extension_prefs_factory.h"
 #include "extensions/browser/extension_registry_factory.h"
 
@@ -19,8 +18,11 @@ ExtensionSystem* ExtensionSystemFactory::GetForBrowserContext(content::BrowserCo
 }
 
 ExtensionSystemFactory::ExtensionSystemFactory()
-    : BrowserContextKeyedServiceFactory("ExtensionSystem",
-                                        BrowserContextDependencyManager::GetInstance()) {
+    : ProfileKeyedServiceFactory("ExtensionSystem",
+                                 ProfileSelections::Builder()
+                                     .WithRegular(ProfileSelection::kRedirectedToOriginal)
+                                     .WithGuest(ProfileSelection::kRedirectedToOriginal)
+                                     .Build()) {
   DependsOn(ExtensionRegistryFactory::GetInstance());
   DependsOn(ExtensionPrefsFactory::GetInstance());
 }
@@ -32,9 +34,5 @@ std::unique_ptr<KeyedService> ExtensionSystemFactory::BuildServiceInstanceForBro
   return std::make_unique<ExtensionSystemImpl>(Profile::FromBrowserContext(context));
 }
 
-content::BrowserContext* ExtensionSystemFactory::GetBrowserContextToUse(
-    content::BrowserContext* context) const {
-  return Profile::FromBrowserContext(context)->GetOriginalProfile();
-}
 
 }  // namespace extensions

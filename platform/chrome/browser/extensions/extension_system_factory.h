@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
+#include "chrome/browser/profiles/profile_keyed_service_factory.h"
 #include "extensions/browser/extension_system.h"
 
 namespace extensions {
 
 class ExtensionSystemFactory : public ExtensionSystemProvider,
-                               public BrowserContextKeyedServiceFactory {
+                               public ProfileKeyedServiceFactory {
  public:
   ExtensionSystemFactory(const ExtensionSystemFactory&) = delete;
   ExtensionSystemFactory& operator=(const ExtensionSystemFactory&) = delete;
@@ -29,7 +29,6 @@ class ExtensionSystemFactory : public ExtensionSystemProvider,
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
 };
 
 }  // namespace extensions

@@ -4,7 +4,9 @@
 
 #include "base/check.h"
 #include "base/files/file_path.h"
+#include "chrome/browser/extensions/browser_context_keyed_service_factories.h"
 #include "chrome/browser/extensions/chrome_extensions_browser_client.h"
+#include "chrome/browser/ui/toolbar/toolbar_actions_model_factory.h"
 #include "chrome/test/base/testing_profile.h"
 #include "content/public/test/browser_task_environment.h"
 #include "extensions/browser/extension_registry.h"
@@ -16,6 +18,9 @@ TestExtensionEnvironment::TestExtensionEnvironment()
     : task_environment_(std::make_unique<content::BrowserTaskEnvironment>()),
       client_(std::make_unique<ChromeExtensionsBrowserClient>()) {
   ExtensionsBrowserClient::Set(client_.get());
+  // The factories register the extension preferences with the profile's, so they come first.
+  chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
+  ToolbarActionsModelFactory::GetInstance();
   profile_ = std::make_unique<TestingProfile>();
 }
 

@@ -4,7 +4,6 @@
 #include "chrome/browser/extensions/extension_system_factory.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
-#include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "extensions/browser/extension_prefs.h"
 #include "extensions/browser/extension_prefs_factory.h"
 #include "extensions/browser/extension_registry_factory.h"
@@ -22,8 +21,11 @@ ToolbarActionsModelFactory* ToolbarActionsModelFactory::GetInstance() {
 }
 
 ToolbarActionsModelFactory::ToolbarActionsModelFactory()
-    : BrowserContextKeyedServiceFactory("ToolbarActionsModel",
-                                        BrowserContextDependencyManager::GetInstance()) {
+    : ProfileKeyedServiceFactory("ToolbarActionsModel",
+                                 ProfileSelections::Builder()
+                                     .WithRegular(ProfileSelection::kOwnInstance)
+                                     .WithGuest(ProfileSelection::kOwnInstance)
+                                     .Build()) {
   DependsOn(extensions::ExtensionSystemFactory::GetInstance());
   DependsOn(extensions::ExtensionPrefsFactory::GetInstance());
   DependsOn(extensions::ExtensionRegistryFactory::GetInstance());
@@ -38,12 +40,3 @@ std::unique_ptr<KeyedService> ToolbarActionsModelFactory::BuildServiceInstanceFo
                                                extensions::ExtensionPrefs::Get(context));
 }
 
-content::BrowserContext* ToolbarActionsModelFactory::GetBrowserContextToUse(
-    content::BrowserContext* context) const {
-  // Regular and incognito profiles have their own models; other off-the-record profiles none.
-  Profile* profile = Profile::FromBrowserContext(context);
-  if (profile->IsOffTheRecord() && !profile->IsIncognitoProfile()) {
-    return nullptr;
-  }
-  return context;
-}

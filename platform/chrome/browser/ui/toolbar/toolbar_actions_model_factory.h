@@ -1,16 +1,16 @@
-// Mirrors the platform's ToolbarActionsModelFactory: one ToolbarActionsModel per regular profile and
-// one per incognito profile.
+// Mirrors the platform's ToolbarActionsModelFactory: every regular or guest profile and each of its
+// off-the-record profiles has a ToolbarActionsModel of its own.
 #ifndef CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_FACTORY_H_
 #define CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_FACTORY_H_
 
 #include <memory>
 
-#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
+#include "chrome/browser/profiles/profile_keyed_service_factory.h"
 
 class Profile;
 class ToolbarActionsModel;
 
-class ToolbarActionsModelFactory : public BrowserContextKeyedServiceFactory {
+class ToolbarActionsModelFactory : public ProfileKeyedServiceFactory {
  public:
   ToolbarActionsModelFactory(const ToolbarActionsModelFactory&) = delete;
   ToolbarActionsModelFactory& operator=(const ToolbarActionsModelFactory&) = delete;
@@ -25,7 +25,6 @@ class ToolbarActionsModelFactory : public BrowserContextKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
 };
 
 #endif  // CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_FACTORY_H_
