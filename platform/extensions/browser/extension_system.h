@@ -4,8 +4,17 @@
 #ifndef EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 #define EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 
-#include "base/one_shot_event.h"
+#include <utility>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/location.h"
+#include "base/memory/scoped_refptr.h"
 #include "components/keyed_service/core/keyed_service.h"
+
+namespace base {
+class SequencedTaskRunner;
+}
 
 namespace content {
 class BrowserContext;
@@ -15,6 +24,38 @@ namespace extensions {
 
 class ExtensionSystem : public KeyedService {
  public:
+  // Where the platform's ready() is a base::OneShotEvent, which this base does not have: a one-time
+  // signal whose posted tasks run, each on the sequence that posted it, once it is signalled (at
+  // once, as a posted task, when it already is). Single-sequence.
+  class ReadyEvent {
+   public:
+    ReadyEvent();
+    ReadyEvent(const ReadyEvent&) = delete;
+    ReadyEvent& operator=(const ReadyEvent&) = delete;
+    ~ReadyEvent();
+
+    bool is_signaled() const { return signaled_; }
+    void Post(const base::Location& from_here, base::OnceClosure task) const;
+    void Signal();
+
+   private:
+    struct PendingTask {
+      PendingTask(const base::Location& from_here,
+                  base::OnceClosure task,
+                  scoped_refptr<base::SequencedTaskRunner> runner);
+      PendingTask(PendingTask&&) noexcept;
+      PendingTask& operator=(PendingTask&&) noexcept;
+      ~PendingTask();
+
+      base::Location from_here;
+      base::OnceClosure task;
+      scoped_refptr<base::SequencedTaskRunner> runner;
+    };
+
+    bool signaled_ = false;
+    mutable std::vector<PendingTask> pending_;
+  };
+
   ExtensionSystem();
   ExtensionSystem(const ExtensionSystem&) = delete;
   ExtensionSystem& operator=(const ExtensionSystem&) = delete;
@@ -27,7 +68,7 @@ class ExtensionSystem : public KeyedService {
   virtual void InitForRegularProfile(bool extensions_enabled) = 0;
 
   // Signalled once the system has started and loaded its extensions.
-  virtual const base::OneShotEvent& ready() const = 0;
+  virtual const ReadyEvent& ready() const = 0;
   virtual bool is_ready() const = 0;
 };
 

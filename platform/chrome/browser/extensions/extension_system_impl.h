@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "base/one_shot_event.h"
 #include "extensions/browser/extension_system.h"
 
 class Profile;
@@ -28,13 +27,13 @@ class ExtensionSystemImpl : public ExtensionSystem {
 
   // ExtensionSystem:
   void InitForRegularProfile(bool extensions_enabled) override;
-  const base::OneShotEvent& ready() const override { return ready_; }
+  const ReadyEvent& ready() const override { return ready_; }
   bool is_ready() const override { return ready_.is_signaled(); }
 
  private:
   Profile* const profile_;
   std::unique_ptr<ComponentLoader> component_loader_;
-  base::OneShotEvent ready_;
+  ReadyEvent ready_;
 };
 
 }  // namespace extensions
