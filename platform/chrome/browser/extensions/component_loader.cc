@@ -62,7 +62,8 @@ std::string ComponentLoader::Add(std::string_view manifest_contents,
 
 std::string ComponentLoader::Add(base::Value::Dict parsed_manifest,
                                  const base::FilePath& root_directory,
-                                 bool skip_allowlist) {
+                                 bool /*skip_allowlist*/) {
+  // The platform's allow-list by extension identifier is not part of the stand-in.
   ComponentExtensionInfo info(std::move(parsed_manifest), root_directory);
   if (Exists(info.extension_id)) {
     LOG(ERROR) << "Component extension " << info.extension_id << " is already registered";

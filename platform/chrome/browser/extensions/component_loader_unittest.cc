@@ -14,7 +14,6 @@
 #include "extensions/common/extension.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
-#include "ui/base/resource/resource_bundle.h"
 
 namespace extensions {
 namespace {
@@ -43,11 +42,6 @@ class LoadRecorder : public ExtensionRegistryObserver {
 
 class ComponentLoaderTest : public testing::Test {
  protected:
-  ComponentLoaderTest() {
-    ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
-        {kBrowserResourcesPack, kBrowserResourcesPackSize});
-  }
-
   ExtensionRegistry* registry() { return ExtensionRegistry::Get(env_.profile()); }
 
   TestExtensionEnvironment env_;

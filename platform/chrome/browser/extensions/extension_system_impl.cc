@@ -11,7 +11,7 @@ ExtensionSystemImpl::ExtensionSystemImpl(Profile* profile) : profile_(profile) {
 
 ExtensionSystemImpl::~ExtensionSystemImpl() = default;
 
-void ExtensionSystemImpl::InitForRegularProfile(bool extensions_enabled) {
+void ExtensionSystemImpl::InitForRegularProfile(bool /*extensions_enabled*/) {
   CHECK(!profile_->IsOffTheRecord());
   if (component_loader_) {
     LOG(WARNING) << "The extension system of " << profile_->GetPath().value()

@@ -7,10 +7,12 @@
 #include "chrome/browser/extensions/browser_context_keyed_service_factories.h"
 #include "chrome/browser/extensions/chrome_extensions_browser_client.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model_factory.h"
+#include "chrome/grit/browser_resources.h"
 #include "chrome/test/base/testing_profile.h"
 #include "content/public/test/browser_task_environment.h"
 #include "extensions/browser/extension_registry.h"
 #include "extensions/common/extension.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace extensions {
 
@@ -18,6 +20,9 @@ TestExtensionEnvironment::TestExtensionEnvironment()
     : task_environment_(std::make_unique<content::BrowserTaskEnvironment>()),
       client_(std::make_unique<ChromeExtensionsBrowserClient>()) {
   ExtensionsBrowserClient::Set(client_.get());
+  // The platform's manifests, which a browser has in its resource pack.
+  ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
+      {kBrowserResourcesPack, kBrowserResourcesPackSize});
   // The factories register the extension preferences with the profile's, so they come first.
   chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
   ToolbarActionsModelFactory::GetInstance();

@@ -1,6 +1,7 @@
 // Mirrors the platform's extensions::TestExtensionEnvironment: what a unit test of the browser's
 // extension code needs, in one object: a browser task environment, the browser's
-// ExtensionsBrowserClient set for the process, and a testing profile; plus helpers that make
+// ExtensionsBrowserClient set for the process, the platform's resource pack, and a testing profile;
+// plus helpers that make
 // extensions and load them into the profile's registry. Left out: the extension service and tabs.
 #ifndef CHROME_BROWSER_EXTENSIONS_TEST_TEST_EXTENSION_ENVIRONMENT_H_
 #define CHROME_BROWSER_EXTENSIONS_TEST_TEST_EXTENSION_ENVIRONMENT_H_

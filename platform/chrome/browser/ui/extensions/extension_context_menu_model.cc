@@ -61,7 +61,7 @@ bool ExtensionContextMenuModel::IsCommandIdEnabled(int command_id) const {
   return GetIndexOfCommandId(command_id).has_value();
 }
 
-void ExtensionContextMenuModel::ExecuteCommand(int command_id, int event_flags) {
+void ExtensionContextMenuModel::ExecuteCommand(int command_id, int /*event_flags*/) {
   if (!GetIndexOfCommandId(command_id) || !IsCommandIdEnabled(command_id)) {
     LOG(WARNING) << "Ignoring the unavailable menu command " << command_id;
     return;

@@ -34,6 +34,10 @@ ToolbarActionsModel::ToolbarActionsModel(Profile* profile,
   pref_change_registrar_.Add(extensions::pref_names::kPinnedExtensions,
                              base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
                                                  base::Unretained(this)));
+  // The administrator's settings decide the force-pinned actions.
+  pref_change_registrar_.Add(extensions::pref_names::kExtensionManagement,
+                             base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
+                                                 base::Unretained(this)));
 }
 
 ToolbarActionsModel::~ToolbarActionsModel() = default;
@@ -185,7 +189,7 @@ void ToolbarActionsModel::UpdatePinnedActionIds() {
   }
 }
 
-void ToolbarActionsModel::OnExtensionLoaded(content::BrowserContext* browser_context,
+void ToolbarActionsModel::OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
                                             const extensions::Extension* extension) {
   if (HasAction(extension->id()) || !ShouldAddExtension(extension)) {
     return;
@@ -197,9 +201,9 @@ void ToolbarActionsModel::OnExtensionLoaded(content::BrowserContext* browser_con
   UpdatePinnedActionIds();
 }
 
-void ToolbarActionsModel::OnExtensionUnloaded(content::BrowserContext* browser_context,
+void ToolbarActionsModel::OnExtensionUnloaded(content::BrowserContext* /*browser_context*/,
                                               const extensions::Extension* extension,
-                                              extensions::UnloadedExtensionReason reason) {
+                                              extensions::UnloadedExtensionReason /*reason*/) {
   if (action_ids_.erase(extension->id()) == 0) {
     return;
   }
@@ -210,6 +214,6 @@ void ToolbarActionsModel::OnExtensionUnloaded(content::BrowserContext* browser_c
   UpdatePinnedActionIds();
 }
 
-void ToolbarActionsModel::OnShutdown(extensions::ExtensionRegistry* registry) {
+void ToolbarActionsModel::OnShutdown(extensions::ExtensionRegistry* /*registry*/) {
   extension_registry_observation_.Reset();
 }

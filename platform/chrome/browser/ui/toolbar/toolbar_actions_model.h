@@ -2,7 +2,8 @@
 // extension that belongs on the toolbar) and which of them are pinned, in the stored order of
 // "extensions.pinned_extensions" with the administrator's force-pinned extensions added and every
 // identifier without an action dropped. The lists are built once the profile's extension system is
-// ready and then follow loads, unloads and changes of the stored list. An off-the-record profile's
+// ready and then follow loads, unloads and changes of the stored list and of the administrator's
+// settings. An off-the-record profile's
 // model takes the actions of its original's model that may run in incognito. An extension belongs
 // on the toolbar when it is neither an app nor a theme and, for a component extension, declares an
 // action (the platform hides other component extensions). Left out: action ordering by drag, popups,
@@ -36,8 +37,8 @@ class ToolbarActionsModel : public extensions::ExtensionRegistryObserver, public
 
   class Observer : public base::CheckedObserver {
    public:
-    virtual void OnToolbarActionAdded(const ActionId& id) {}
-    virtual void OnToolbarActionRemoved(const ActionId& id) {}
+    virtual void OnToolbarActionAdded(const ActionId& /*id*/) {}
+    virtual void OnToolbarActionRemoved(const ActionId& /*id*/) {}
     virtual void OnToolbarModelInitialized() {}
     virtual void OnToolbarPinnedActionsChanged() {}
   };

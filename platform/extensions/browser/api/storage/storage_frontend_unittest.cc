@@ -49,7 +49,8 @@ base::Value::Dict ParseDict(const std::string& json) {
   return value && value->is_dict() ? std::move(*value).TakeDict() : base::Value::Dict();
 }
 
-std::string ToJson(const base::ValueView& value) {
+template <typename T>
+std::string ToJson(const T& value) {
   std::string json;
   EXPECT_TRUE(base::JSONWriter::Write(value, &json));
   return json;
