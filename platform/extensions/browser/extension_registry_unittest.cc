@@ -21,7 +21,10 @@ using ::testing::ElementsAre;
 
 class FakeBrowserContext : public content::BrowserContext {
  public:
-  explicit FakeBrowserContext(bool off_the_record) : off_the_record_(off_the_record) {}
+  explicit FakeBrowserContext(bool off_the_record) : off_the_record_(off_the_record) {
+    // A context may reuse the address of one that ended before.
+    BrowserContextDependencyManager::GetInstance()->MarkBrowserContextLive(this);
+  }
   ~FakeBrowserContext() override {
     BrowserContextDependencyManager::GetInstance()->DestroyBrowserContextServices(this);
   }

@@ -32,7 +32,10 @@ constexpr char kOtherId[] = "pbgcmjoaelfkhdinpamgcobkedjlhfni";
 
 class FakeBrowserContext : public content::BrowserContext {
  public:
-  explicit FakeBrowserContext(base::FilePath path) : path_(std::move(path)) {}
+  explicit FakeBrowserContext(base::FilePath path) : path_(std::move(path)) {
+    // A context may reuse the address of one that ended before.
+    BrowserContextDependencyManager::GetInstance()->MarkBrowserContextLive(this);
+  }
   ~FakeBrowserContext() override {
     BrowserContextDependencyManager::GetInstance()->DestroyBrowserContextServices(this);
   }
