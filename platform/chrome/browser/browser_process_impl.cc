@@ -5,6 +5,7 @@
 #include "base/check.h"
 #include "base/files/file_util.h"
 #include "base/logging.h"
+#include "chrome/browser/extensions/chrome_extensions_browser_client.h"
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/prefs/chrome_pref_service_factory.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -22,11 +23,15 @@ BrowserProcessImpl::BrowserProcessImpl(const base::FilePath& user_data_dir)
     : user_data_dir_(user_data_dir) {
   CHECK(!g_browser_process) << "Only one BrowserProcess at a time";
   g_browser_process = this;
+  extensions_browser_client_ = std::make_unique<extensions::ChromeExtensionsBrowserClient>();
+  extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
 }
 
 BrowserProcessImpl::~BrowserProcessImpl() {
   StartTearDown();
   local_state_.reset();
+  extensions::ExtensionsBrowserClient::Set(nullptr);
+  extensions_browser_client_.reset();
   g_browser_process = nullptr;
 }
 

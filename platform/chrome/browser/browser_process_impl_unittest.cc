@@ -13,6 +13,8 @@
 #include "chrome/common/pref_names.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/test/browser_task_environment.h"
+#include "extensions/browser/extension_registry.h"
+#include "extensions/browser/extensions_browser_client.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -32,6 +34,9 @@ TEST(BrowserProcessImplTest, OwnsLocalStateAndProfilesUntilTearDown) {
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->GetPath(), user_data_dir.Append("Work"));
     EXPECT_FALSE(browser_process.IsShuttingDown());
+    // Profiles reach the extension system through the process's client.
+    ASSERT_TRUE(extensions::ExtensionsBrowserClient::Get());
+    EXPECT_TRUE(extensions::ExtensionRegistry::Get(profile));
 
     browser_process.StartTearDown();
     EXPECT_TRUE(browser_process.IsShuttingDown());
@@ -46,6 +51,7 @@ TEST(BrowserProcessImplTest, OwnsLocalStateAndProfilesUntilTearDown) {
         "Work");
   }
   EXPECT_EQ(g_browser_process, nullptr);
+  EXPECT_EQ(extensions::ExtensionsBrowserClient::Get(), nullptr);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 namespace extensions {
 
 void EnsureBrowserContextKeyedServiceFactoriesBuilt() {
+  ExtensionRegistryFactory::GetInstance();
   EventRouterFactory::GetInstance();
   ExtensionPrefsFactory::GetInstance();
-  ExtensionRegistryFactory::GetInstance();
   StorageFrontend::GetFactoryInstance();
 }
 

@@ -23,8 +23,9 @@ TEST(ChromeBrowserMainExtraPartsProfilesTest, BuildsEveryFactoryOnceInOrder) {
            ->GetConstructionOrderForTesting()) {
     names.push_back(factory->name());
   }
-  EXPECT_THAT(names, ElementsAre("ExtensionRegistry", "EventRouter",
-                                 "LiveTranslateController",
+  EXPECT_THAT(names, ElementsAre("ExtensionRegistry", "EventRouter", "ExtensionPrefs",
+                                 "StorageFrontend", "ExtensionManagement", "ExtensionSystem",
+                                 "ToolbarActionsModel", "LiveTranslateController",
                                  "captive_portal::CaptivePortalService"));
 }
 
