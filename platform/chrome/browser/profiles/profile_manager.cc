@@ -10,6 +10,7 @@
 #include "chrome/browser/profiles/profile_impl.h"
 #include "chrome/common/pref_names.h"
 #include "components/prefs/pref_service.h"
+#include "extensions/browser/extension_system.h"
 
 namespace {
 
@@ -113,7 +114,15 @@ Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
   profiles_.push_back(std::move(profile));
   // Services built with the profile can already find it through the manager.
   raw->DoFinalInit();
+  DoFinalInitForServices(raw);
   return raw;
+}
+
+void ProfileManager::DoFinalInitForServices(Profile* profile) {
+  // The component extensions load in every profile that has an extension system.
+  if (extensions::ExtensionSystem* extension_system = extensions::ExtensionSystem::Get(profile)) {
+    extension_system->InitForRegularProfile(/*extensions_enabled=*/true);
+  }
 }
 
 std::vector<Profile*> ProfileManager::GetLoadedProfiles() const {

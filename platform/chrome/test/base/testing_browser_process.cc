@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/check.h"
+#include "chrome/browser/extensions/chrome_extensions_browser_client.h"
 #include "chrome/browser/profiles/profile_manager.h"
 
 // static
@@ -22,11 +23,15 @@ TestingBrowserProcess* TestingBrowserProcess::GetGlobal() {
   return static_cast<TestingBrowserProcess*>(g_browser_process);
 }
 
-TestingBrowserProcess::TestingBrowserProcess() = default;
+TestingBrowserProcess::TestingBrowserProcess()
+    : extensions_browser_client_(std::make_unique<extensions::ChromeExtensionsBrowserClient>()) {
+  extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
+}
 
 TestingBrowserProcess::~TestingBrowserProcess() {
   // Profiles may read the global while they end.
   profile_manager_.reset();
+  extensions::ExtensionsBrowserClient::Set(nullptr);
   g_browser_process = nullptr;
 }
 

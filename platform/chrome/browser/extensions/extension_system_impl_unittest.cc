@@ -1,0 +1,52 @@
+#include "chrome/browser/extensions/extension_system_impl.h"
+
+#include <memory>
+
+#include "base/files/file_path.h"
+#include "chrome/browser/extensions/browser_context_keyed_service_factories.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/grit/browser_resources.h"
+#include "chrome/test/base/testing_browser_process.h"
+#include "chrome/test/base/testing_profile_manager.h"
+#include "components/crx_file/id_util.h"
+#include "content/public/test/browser_task_environment.h"
+#include "extensions/browser/extension_registry.h"
+#include "extensions/browser/extension_system.h"
+#include "gtest/gtest.h"
+#include "ui/base/resource/resource_bundle.h"
+
+namespace extensions {
+namespace {
+
+TEST(ExtensionSystemImplTest, ANewProfileStartsItsExtensionSystemWithTheComponentExtensions) {
+  content::BrowserTaskEnvironment task_environment;
+  ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
+      {kBrowserResourcesPack, kBrowserResourcesPackSize});
+  chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
+  TestingBrowserProcess::CreateInstance();
+  {
+    TestingProfileManager profile_manager(TestingBrowserProcess::GetGlobal());
+    ASSERT_TRUE(profile_manager.SetUp());
+    Profile* profile = profile_manager.profile_manager()->GetProfile(
+        profile_manager.profiles_dir().AppendASCII("Default"));
+    ASSERT_TRUE(profile);
+
+    ExtensionSystem* system = ExtensionSystem::Get(profile);
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->is_ready());
+    const ExtensionSet& enabled = ExtensionRegistry::Get(profile)->enabled_extensions();
+    EXPECT_TRUE(enabled.Contains(crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"))));
+    EXPECT_TRUE(enabled.Contains(crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"))));
+
+    // The incognito profile shares the system; a second start changes nothing.
+    Profile* incognito = profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+    EXPECT_EQ(ExtensionSystem::Get(incognito), system);
+    system->InitForRegularProfile(true);
+    EXPECT_EQ(enabled.size(), 2u);
+  }
+  TestingBrowserProcess::DeleteInstance();
+}
+
+}  // namespace
+}  // namespace extensions
