@@ -15,7 +15,8 @@ namespace {
 
 constexpr char kZelkExtensionId[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
 
-TEST(ZelkExtensionComponentTest, ComponentLoaderLoadsTheExtensionFromItsManifestResource) {
+TEST(ZelkExtensionComponentTest,
+     ComponentLoaderLoadsTheExtensionFromItsManifestResource) {
   ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
       {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
   extensions::TestExtensionEnvironment env;
@@ -26,13 +27,16 @@ TEST(ZelkExtensionComponentTest, ComponentLoaderLoadsTheExtensionFromItsManifest
   loader.LoadAll();
 
   const extensions::Extension* extension =
-      extensions::ExtensionRegistry::Get(env.profile())->enabled_extensions().GetByID(
-          kZelkExtensionId);
+      extensions::ExtensionRegistry::Get(env.profile())
+          ->enabled_extensions()
+          .GetByID(kZelkExtensionId);
   ASSERT_TRUE(extension);
   EXPECT_EQ(extension->manifest_version(), 3);
-  EXPECT_EQ(extension->location(), extensions::mojom::ManifestLocation::kComponent);
+  EXPECT_EQ(extension->location(),
+            extensions::mojom::ManifestLocation::kComponent);
   EXPECT_EQ(extension->path(), base::FilePath("zelk_extension/extension"));
-  const base::Value* worker = extension->manifest()->FindPath("background.service_worker");
+  const base::Value* worker =
+      extension->manifest()->FindPath("background.service_worker");
   ASSERT_TRUE(worker && worker->is_string());
   // The service worker the manifest names is a file of the pack.
   bool found = false;

@@ -18,9 +18,11 @@ constexpr char kPrefix[] = "zelk_extension/extension/";
 std::vector<std::string> FilesOnDisk() {
   std::vector<std::string> files;
   const std::filesystem::path root(ZELK_EXTENSION_SOURCE_DIR);
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
     if (entry.is_regular_file()) {
-      files.push_back(std::filesystem::relative(entry.path(), root).generic_string());
+      files.push_back(
+          std::filesystem::relative(entry.path(), root).generic_string());
     }
   }
   std::sort(files.begin(), files.end());
@@ -28,7 +30,8 @@ std::vector<std::string> FilesOnDisk() {
 }
 
 std::string ReadFile(const std::string& relative_path) {
-  std::ifstream in(std::string(ZELK_EXTENSION_SOURCE_DIR) + "/" + relative_path, std::ios::binary);
+  std::ifstream in(std::string(ZELK_EXTENSION_SOURCE_DIR) + "/" + relative_path,
+                   std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
@@ -52,11 +55,17 @@ TEST(ZelkExtensionResourcesTest, TableHoldsEveryFileOfTheFolderOnce) {
 
 TEST(ZelkExtensionResourcesTest, FixedEntriesLeadThenTheRestSorted) {
   const std::vector<std::string> paths = TablePaths();
-  const std::vector<std::string> leading = {
-      "license.html",  "error.html",  "error.js", "manifest.json", "service_worker_loader.js",
-      "welcome.html", "welcome.js"};
+  const std::vector<std::string> leading = {"license.html",
+                                            "error.html",
+                                            "error.js",
+                                            "manifest.json",
+                                            "service_worker_loader.js",
+                                            "welcome.html",
+                                            "welcome.js"};
   ASSERT_GT(paths.size(), leading.size());
-  EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + leading.size()), leading);
+  EXPECT_EQ(
+      std::vector<std::string>(paths.begin(), paths.begin() + leading.size()),
+      leading);
   EXPECT_TRUE(std::is_sorted(paths.begin() + leading.size(), paths.end()));
 }
 
@@ -66,19 +75,22 @@ TEST(ZelkExtensionResourcesTest, IdentifiersRunFrom18830InTableOrder) {
         << kZelkExtensionResources[i].path;
   }
   EXPECT_EQ(IDR_ZELK_EXTENSION_MANIFEST_JSON, 18833);
-  EXPECT_STREQ(kZelkExtensionResources[3].path, "zelk_extension/extension/manifest.json");
+  EXPECT_STREQ(kZelkExtensionResources[3].path,
+               "zelk_extension/extension/manifest.json");
 }
 
 TEST(ZelkExtensionResourcesTest, ResourceBundleServesEachFileByItsIdentifier) {
   ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
-  bundle.AddDataPackFromEntries({kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
+  bundle.AddDataPackFromEntries(
+      {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
   ASSERT_EQ(kZelkExtensionResourcesPackSize, kZelkExtensionResourcesSize);
   const std::vector<std::string> paths = TablePaths();
   for (size_t i = 0; i < kZelkExtensionResourcesSize; ++i) {
     SCOPED_TRACE(paths[i]);
     const std::string bytes = ReadFile(paths[i]);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bundle.LoadDataResourceString(kZelkExtensionResources[i].id), bytes);
+    EXPECT_EQ(bundle.LoadDataResourceString(kZelkExtensionResources[i].id),
+              bytes);
   }
 }
 

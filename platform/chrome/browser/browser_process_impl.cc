@@ -23,7 +23,8 @@ BrowserProcessImpl::BrowserProcessImpl(const base::FilePath& user_data_dir)
     : user_data_dir_(user_data_dir) {
   CHECK(!g_browser_process) << "Only one BrowserProcess at a time";
   g_browser_process = this;
-  extensions_browser_client_ = std::make_unique<extensions::ChromeExtensionsBrowserClient>();
+  extensions_browser_client_ =
+      std::make_unique<extensions::ChromeExtensionsBrowserClient>();
   extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
 }
 

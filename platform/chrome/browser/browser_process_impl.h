@@ -4,8 +4,8 @@
 // chrome::RegisterLocalState) when first asked for; the profile manager is made
 // on first use. StartTearDown() begins the shutdown: IsShuttingDown() becomes
 // true, the profile manager and with it every profile are destroyed, and local
-// state is written. It owns the process's extensions::ExtensionsBrowserClient. Left out: the platform's other browser-wide services and
-// its shutdown phases.
+// state is written. It owns the process's extensions::ExtensionsBrowserClient.
+// Left out: the platform's other browser-wide services and its shutdown phases.
 #ifndef CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_
 #define CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_
 
@@ -37,8 +37,10 @@ class BrowserProcessImpl : public BrowserProcess {
   bool tearing_down_ = false;
   std::unique_ptr<PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
-  // The extension system's view of the browser, set as the process's client for this object's life.
-  std::unique_ptr<extensions::ChromeExtensionsBrowserClient> extensions_browser_client_;
+  // The extension system's view of the browser, set as the process's client for
+  // this object's life.
+  std::unique_ptr<extensions::ChromeExtensionsBrowserClient>
+      extensions_browser_client_;
 };
 
 #endif  // CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_

@@ -1,6 +1,7 @@
-// Mirrors the platform's crx_file::id_util: extension identifiers are 32 letters a-p, the first 128
-// bits of a SHA-256 digest written one nibble a letter. Left out: identifiers from public keys of
-// packed files and the case-folding helpers.
+// Mirrors the platform's crx_file::id_util: extension identifiers are 32
+// letters a-p, the first 128 bits of a SHA-256 digest written one nibble a
+// letter. Left out: identifiers from public keys of packed files and the
+// case-folding helpers.
 #ifndef COMPONENTS_CRX_FILE_ID_UTIL_H_
 #define COMPONENTS_CRX_FILE_ID_UTIL_H_
 

@@ -42,7 +42,8 @@ ValueStore::ValueStore(base::FilePath file, bool read_only)
 
 ValueStore::~ValueStore() = default;
 
-ValueStore::ReadResult ValueStore::Get(const std::optional<std::vector<std::string>>& keys) {
+ValueStore::ReadResult ValueStore::Get(
+    const std::optional<std::vector<std::string>>& keys) {
   ReadResult result;
   if (!EnsureLoaded()) {
     result.status = load_status_;
@@ -89,7 +90,8 @@ ValueStore::WriteResult ValueStore::Set(const base::Value::Dict& values) {
   return result;
 }
 
-ValueStore::WriteResult ValueStore::Remove(const std::vector<std::string>& keys) {
+ValueStore::WriteResult ValueStore::Remove(
+    const std::vector<std::string>& keys) {
   WriteResult result;
   if (read_only_) {
     result.status = Status(READ_ONLY, kReadOnlyError);
@@ -158,15 +160,17 @@ bool ValueStore::EnsureLoaded() {
     settings_ = std::move(*parsed).TakeDict();
     return true;
   }
-  // Keep the unreadable data for a later look rather than overwrite it with the next write.
+  // Keep the unreadable data for a later look rather than overwrite it with the
+  // next write.
   const base::FilePath bad = file_.AddExtensionASCII("bad");
   if (!base::Move(file_, bad)) {
-    LOG(ERROR) << "Corrupt storage file " << file_.value() << " cannot be moved aside";
+    LOG(ERROR) << "Corrupt storage file " << file_.value()
+               << " cannot be moved aside";
     load_status_ = Status(OTHER_ERROR, "Cannot read the storage file.");
     return false;
   }
-  LOG(ERROR) << "Corrupt storage file " << file_.value() << " kept as " << bad.value()
-             << "; the storage area starts empty";
+  LOG(ERROR) << "Corrupt storage file " << file_.value() << " kept as "
+             << bad.value() << "; the storage area starts empty";
   return true;
 }
 

@@ -1,11 +1,13 @@
-// Mirrors the platform's value_store::ValueStore: one extension's key-value storage area, with
-// reads and writes that report the changes they make in the storage-change format (each changed key
-// to {"oldValue", "newValue"}, each side present only when it exists). The platform keeps each
-// store in a LevelDB folder; the stand-in keeps a dictionary in memory and, when given a file,
-// persists it there as JSON, written atomically after every change. A file that does not parse is
-// kept aside with the suffix ".bad" and the store starts empty, with an ERROR line; a file that
-// cannot be read makes every operation fail and is never overwritten. A read-only store refuses
-// every write. Runs on one sequence (the storage backend's), which is not checked. Left out: quotas,
+// Mirrors the platform's value_store::ValueStore: one extension's key-value
+// storage area, with reads and writes that report the changes they make in the
+// storage-change format (each changed key to {"oldValue", "newValue"}, each
+// side present only when it exists). The platform keeps each store in a LevelDB
+// folder; the stand-in keeps a dictionary in memory and, when given a file,
+// persists it there as JSON, written atomically after every change. A file that
+// does not parse is kept aside with the suffix ".bad" and the store starts
+// empty, with an ERROR line; a file that cannot be read makes every operation
+// fail and is never overwritten. A read-only store refuses every write. Runs on
+// one sequence (the storage backend's), which is not checked. Left out: quotas,
 // bytes in use, restore statuses and the settings' own change list type.
 #ifndef COMPONENTS_VALUE_STORE_VALUE_STORE_H_
 #define COMPONENTS_VALUE_STORE_VALUE_STORE_H_

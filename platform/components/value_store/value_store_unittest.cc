@@ -14,14 +14,17 @@ namespace {
 base::Value::Dict ParseDict(const std::string& json) {
   std::optional<base::Value> value = base::JSONReader::Read(json);
   EXPECT_TRUE(value && value->is_dict()) << json;
-  return value && value->is_dict() ? std::move(*value).TakeDict() : base::Value::Dict();
+  return value && value->is_dict() ? std::move(*value).TakeDict()
+                                   : base::Value::Dict();
 }
 
 class ValueStoreTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
-    file_ = temp_dir_.GetPath().AppendASCII("Local Extension Settings").AppendASCII("abc");
+    file_ = temp_dir_.GetPath()
+                .AppendASCII("Local Extension Settings")
+                .AppendASCII("abc");
   }
 
   base::ScopedTempDir temp_dir_;
@@ -32,13 +35,17 @@ TEST_F(ValueStoreTest, WritesReportOnlyTheKeysWhoseValueChanged) {
   ValueStore store(file_, /*read_only=*/false);
   ValueStore::WriteResult first = store.Set(ParseDict(R"({"a": 1, "b": "x"})"));
   ASSERT_TRUE(first.status.ok());
-  EXPECT_EQ(first.changes, ParseDict(R"({"a": {"newValue": 1}, "b": {"newValue": "x"}})"));
+  EXPECT_EQ(first.changes,
+            ParseDict(R"({"a": {"newValue": 1}, "b": {"newValue": "x"}})"));
 
   // Same value: no change. Same content, other type: a change with both sides.
-  ValueStore::WriteResult second = store.Set(ParseDict(R"({"a": 1, "b": 1, "c": null})"));
+  ValueStore::WriteResult second =
+      store.Set(ParseDict(R"({"a": 1, "b": 1, "c": null})"));
   ASSERT_TRUE(second.status.ok());
-  EXPECT_EQ(second.changes,
-            ParseDict(R"({"b": {"oldValue": "x", "newValue": 1}, "c": {"newValue": null}})"));
+  EXPECT_EQ(
+      second.changes,
+      ParseDict(
+          R"({"b": {"oldValue": "x", "newValue": 1}, "c": {"newValue": null}})"));
 
   ValueStore::WriteResult removed = store.Remove({"a", "missing"});
   ASSERT_TRUE(removed.status.ok());
@@ -46,7 +53,8 @@ TEST_F(ValueStoreTest, WritesReportOnlyTheKeysWhoseValueChanged) {
 
   ValueStore::WriteResult cleared = store.Clear();
   ASSERT_TRUE(cleared.status.ok());
-  EXPECT_EQ(cleared.changes, ParseDict(R"({"b": {"oldValue": 1}, "c": {"oldValue": null}})"));
+  EXPECT_EQ(cleared.changes,
+            ParseDict(R"({"b": {"oldValue": 1}, "c": {"oldValue": null}})"));
   EXPECT_TRUE(store.Clear().changes.empty());
   EXPECT_TRUE(store.Get(std::nullopt).settings.empty());
 }
@@ -54,7 +62,8 @@ TEST_F(ValueStoreTest, WritesReportOnlyTheKeysWhoseValueChanged) {
 TEST_F(ValueStoreTest, ReadsAllOrTheKeysAsked) {
   ValueStore store(base::FilePath(), /*read_only=*/false);
   store.Set(ParseDict(R"({"a": 1, "b": {"c": [true]}})"));
-  EXPECT_EQ(store.Get(std::nullopt).settings, ParseDict(R"({"a": 1, "b": {"c": [true]}})"));
+  EXPECT_EQ(store.Get(std::nullopt).settings,
+            ParseDict(R"({"a": 1, "b": {"c": [true]}})"));
   EXPECT_EQ(store.Get(std::vector<std::string>{"b", "zz"}).settings,
             ParseDict(R"({"b": {"c": [true]}})"));
 }
@@ -62,7 +71,8 @@ TEST_F(ValueStoreTest, ReadsAllOrTheKeysAsked) {
 TEST_F(ValueStoreTest, PersistsEveryChangeToItsFile) {
   {
     ValueStore store(file_, /*read_only=*/false);
-    store.Set(ParseDict(R"({"connected": true, "homePageUrl": "https://a.example/"})"));
+    store.Set(ParseDict(
+        R"({"connected": true, "homePageUrl": "https://a.example/"})"));
     store.Remove({"homePageUrl"});
   }
   std::string contents;
@@ -70,7 +80,8 @@ TEST_F(ValueStoreTest, PersistsEveryChangeToItsFile) {
   EXPECT_EQ(ParseDict(contents), ParseDict(R"({"connected": true})"));
 
   ValueStore reopened(file_, /*read_only=*/false);
-  EXPECT_EQ(reopened.Get(std::nullopt).settings, ParseDict(R"({"connected": true})"));
+  EXPECT_EQ(reopened.Get(std::nullopt).settings,
+            ParseDict(R"({"connected": true})"));
 }
 
 TEST_F(ValueStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
@@ -117,7 +128,8 @@ TEST_F(ValueStoreTest, FailedWriteChangesNothing) {
 
 TEST_F(ValueStoreTest, ReadOnlyStoreRefusesWrites) {
   ValueStore store(base::FilePath(), /*read_only=*/true);
-  EXPECT_EQ(store.Set(ParseDict(R"({"a": 1})")).status.code, ValueStore::READ_ONLY);
+  EXPECT_EQ(store.Set(ParseDict(R"({"a": 1})")).status.code,
+            ValueStore::READ_ONLY);
   EXPECT_EQ(store.Remove({"a"}).status.code, ValueStore::READ_ONLY);
   EXPECT_EQ(store.Clear().status.code, ValueStore::READ_ONLY);
   EXPECT_TRUE(store.Get(std::nullopt).status.ok());

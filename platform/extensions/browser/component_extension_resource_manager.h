@@ -1,6 +1,7 @@
-// Mirrors the platform's extensions::ComponentExtensionResourceManager: tells which files of
-// component extensions are served from the resource pack, and under which resource identifier.
-// Left out: template replacements for the served pages.
+// Mirrors the platform's extensions::ComponentExtensionResourceManager: tells
+// which files of component extensions are served from the resource pack, and
+// under which resource identifier. Left out: template replacements for the
+// served pages.
 #ifndef EXTENSIONS_BROWSER_COMPONENT_EXTENSION_RESOURCE_MANAGER_H_
 #define EXTENSIONS_BROWSER_COMPONENT_EXTENSION_RESOURCE_MANAGER_H_
 
@@ -12,11 +13,12 @@ class ComponentExtensionResourceManager {
  public:
   virtual ~ComponentExtensionResourceManager() = default;
 
-  // True with `resource_id` set when the file `resource_path` of the component extension at
-  // `extension_path` is a resource of the pack.
-  virtual bool IsComponentExtensionResource(const base::FilePath& extension_path,
-                                            const base::FilePath& resource_path,
-                                            int* resource_id) const = 0;
+  // True with `resource_id` set when the file `resource_path` of the component
+  // extension at `extension_path` is a resource of the pack.
+  virtual bool IsComponentExtensionResource(
+      const base::FilePath& extension_path,
+      const base::FilePath& resource_path,
+      int* resource_id) const = 0;
 };
 
 }  // namespace extensions

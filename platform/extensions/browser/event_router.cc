@@ -23,7 +23,8 @@ Event::Event(events::HistogramValue histogram_value,
 Event::~Event() = default;
 
 std::unique_ptr<Event> Event::DeepCopy() const {
-  return std::make_unique<Event>(histogram_value, event_name, event_args.Clone(),
+  return std::make_unique<Event>(histogram_value, event_name,
+                                 event_args.Clone(),
                                  restrict_to_browser_context);
 }
 
@@ -54,7 +55,8 @@ void EventRouter::RemoveObserverForTesting(TestObserver* observer) {
   test_observers_.RemoveObserver(observer);
 }
 
-void EventRouter::DispatchEventImpl(const ExtensionId& extension_id, std::unique_ptr<Event> event) {
+void EventRouter::DispatchEventImpl(const ExtensionId& extension_id,
+                                    std::unique_ptr<Event> event) {
   // An event restricted to another context is not this router's to deliver.
   if (event->restrict_to_browser_context &&
       event->restrict_to_browser_context != browser_context_) {

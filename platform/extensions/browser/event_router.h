@@ -1,8 +1,10 @@
-// Mirrors the platform's extensions::EventRouter: the keyed service that dispatches extension events
-// ("storage.onChanged" with its arguments) to the listening extensions. The extensions' scripts do
-// not run in the stand-in, so a dispatched event reaches only the router's test observers, in the
-// order of dispatch; that is what tests and the shell watch. Left out: listener registration from
-// renderers, lazy listeners, filtered events and event acknowledgements.
+// Mirrors the platform's extensions::EventRouter: the keyed service that
+// dispatches extension events
+// ("storage.onChanged" with its arguments) to the listening extensions. The
+// extensions' scripts do not run in the stand-in, so a dispatched event reaches
+// only the router's test observers, in the order of dispatch; that is what
+// tests and the shell watch. Left out: listener registration from renderers,
+// lazy listeners, filtered events and event acknowledgements.
 #ifndef EXTENSIONS_BROWSER_EVENT_ROUTER_H_
 #define EXTENSIONS_BROWSER_EVENT_ROUTER_H_
 
@@ -48,7 +50,8 @@ class EventRouter : public KeyedService {
    public:
     virtual ~TestObserver() = default;
     // `extension_id` is empty for a broadcast.
-    virtual void OnWillDispatchEvent(const ExtensionId& extension_id, const Event& event) = 0;
+    virtual void OnWillDispatchEvent(const ExtensionId& extension_id,
+                                     const Event& event) = 0;
   };
 
   explicit EventRouter(content::BrowserContext* browser_context);
@@ -56,17 +59,20 @@ class EventRouter : public KeyedService {
   EventRouter& operator=(const EventRouter&) = delete;
   ~EventRouter() override;
 
-  // The context's own router (an off-the-record context has its own); null when there is none.
+  // The context's own router (an off-the-record context has its own); null when
+  // there is none.
   static EventRouter* Get(content::BrowserContext* browser_context);
 
   void BroadcastEvent(std::unique_ptr<Event> event);
-  void DispatchEventToExtension(const ExtensionId& extension_id, std::unique_ptr<Event> event);
+  void DispatchEventToExtension(const ExtensionId& extension_id,
+                                std::unique_ptr<Event> event);
 
   void AddObserverForTesting(TestObserver* observer);
   void RemoveObserverForTesting(TestObserver* observer);
 
  private:
-  void DispatchEventImpl(const ExtensionId& extension_id, std::unique_ptr<Event> event);
+  void DispatchEventImpl(const ExtensionId& extension_id,
+                         std::unique_ptr<Event> event);
 
   content::BrowserContext* const browser_context_;
   base::ObserverList<TestObserver>::Unchecked test_observers_;

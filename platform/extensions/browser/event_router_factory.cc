@@ -6,7 +6,8 @@
 namespace extensions {
 
 // static
-EventRouter* EventRouterFactory::GetForBrowserContext(content::BrowserContext* context) {
+EventRouter* EventRouterFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
   return static_cast<EventRouter*>(
       GetInstance()->GetServiceForBrowserContext(context, /*create=*/true));
 }
@@ -18,12 +19,14 @@ EventRouterFactory* EventRouterFactory::GetInstance() {
 }
 
 EventRouterFactory::EventRouterFactory()
-    : BrowserContextKeyedServiceFactory("EventRouter",
-                                        BrowserContextDependencyManager::GetInstance()) {}
+    : BrowserContextKeyedServiceFactory(
+          "EventRouter",
+          BrowserContextDependencyManager::GetInstance()) {}
 
 EventRouterFactory::~EventRouterFactory() = default;
 
-std::unique_ptr<KeyedService> EventRouterFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+EventRouterFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
   return std::make_unique<EventRouter>(context);
 }

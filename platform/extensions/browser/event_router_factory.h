@@ -1,5 +1,5 @@
-// Mirrors the platform's extensions::EventRouterFactory: one EventRouter per context, an
-// off-the-record context having its own.
+// Mirrors the platform's extensions::EventRouterFactory: one EventRouter per
+// context, an off-the-record context having its own.
 #ifndef EXTENSIONS_BROWSER_EVENT_ROUTER_FACTORY_H_
 #define EXTENSIONS_BROWSER_EVENT_ROUTER_FACTORY_H_
 
@@ -26,7 +26,8 @@ class EventRouterFactory : public BrowserContextKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
+  content::BrowserContext* GetBrowserContextToUse(
+      content::BrowserContext* context) const override;
 };
 
 }  // namespace extensions

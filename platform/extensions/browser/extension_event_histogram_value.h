@@ -1,5 +1,5 @@
-// Mirrors the platform's extensions::events::HistogramValue: the number each extension event is
-// counted under. Only the events the stand-in dispatches.
+// Mirrors the platform's extensions::events::HistogramValue: the number each
+// extension event is counted under. Only the events the stand-in dispatches.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_EVENT_HISTOGRAM_VALUE_H_
 #define EXTENSIONS_BROWSER_EXTENSION_EVENT_HISTOGRAM_VALUE_H_
 

@@ -20,7 +20,8 @@ ExtensionPrefs* ExtensionPrefs::Get(content::BrowserContext* context) {
 }
 
 // static
-void ExtensionPrefs::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+void ExtensionPrefs::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterDictionaryPref(pref_names::kExtensions);
   registry->RegisterDictionaryPref(pref_names::kExtensionManagement);
   registry->RegisterListPref(pref_names::kPinnedExtensions,
@@ -30,7 +31,8 @@ void ExtensionPrefs::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* regi
 void ExtensionPrefs::UpdateExtensionPref(const ExtensionId& extension_id,
                                          std::string_view key,
                                          std::optional<base::Value> value) {
-  base::Value::Dict extensions = prefs_->GetDict(pref_names::kExtensions).Clone();
+  base::Value::Dict extensions =
+      prefs_->GetDict(pref_names::kExtensions).Clone();
   base::Value::Dict* own = extensions.EnsureDict(extension_id);
   if (value) {
     own->Set(key, std::move(*value));
@@ -40,9 +42,11 @@ void ExtensionPrefs::UpdateExtensionPref(const ExtensionId& extension_id,
   prefs_->SetDict(pref_names::kExtensions, std::move(extensions));
 }
 
-const base::Value* ExtensionPrefs::GetExtensionPref(const ExtensionId& extension_id,
-                                                    std::string_view key) const {
-  const base::Value::Dict* own = prefs_->GetDict(pref_names::kExtensions).FindDict(extension_id);
+const base::Value* ExtensionPrefs::GetExtensionPref(
+    const ExtensionId& extension_id,
+    std::string_view key) const {
+  const base::Value::Dict* own =
+      prefs_->GetDict(pref_names::kExtensions).FindDict(extension_id);
   return own ? own->Find(key) : nullptr;
 }
 
@@ -59,16 +63,20 @@ bool ExtensionPrefs::ReadPrefAsBoolean(const ExtensionId& extension_id,
 
 bool ExtensionPrefs::IsIncognitoEnabled(const ExtensionId& extension_id) const {
   bool enabled = false;
-  return ReadPrefAsBoolean(extension_id, kPrefIncognitoEnabled, &enabled) && enabled;
+  return ReadPrefAsBoolean(extension_id, kPrefIncognitoEnabled, &enabled) &&
+         enabled;
 }
 
-void ExtensionPrefs::SetIsIncognitoEnabled(const ExtensionId& extension_id, bool enabled) {
-  UpdateExtensionPref(extension_id, kPrefIncognitoEnabled, base::Value(enabled));
+void ExtensionPrefs::SetIsIncognitoEnabled(const ExtensionId& extension_id,
+                                           bool enabled) {
+  UpdateExtensionPref(extension_id, kPrefIncognitoEnabled,
+                      base::Value(enabled));
 }
 
 ExtensionIdList ExtensionPrefs::GetPinnedExtensions() const {
   ExtensionIdList ids;
-  for (const base::Value& entry : prefs_->GetList(pref_names::kPinnedExtensions)) {
+  for (const base::Value& entry :
+       prefs_->GetList(pref_names::kPinnedExtensions)) {
     if (entry.is_string()) {
       ids.push_back(entry.GetString());
     }

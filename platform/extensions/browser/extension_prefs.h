@@ -1,8 +1,10 @@
-// Mirrors the platform's extensions::ExtensionPrefs: the keyed service over a profile's extension
-// preferences. Each extension's own preferences live in one dictionary of "extensions.settings"
-// under its identifier ("incognito": may run in incognito windows); the toolbar's pinned list is
-// "extensions.pinned_extensions". An off-the-record context shares its original's. Left out: install
-// state, disable reasons, granted permissions and the many other per-extension records.
+// Mirrors the platform's extensions::ExtensionPrefs: the keyed service over a
+// profile's extension preferences. Each extension's own preferences live in one
+// dictionary of "extensions.settings" under its identifier ("incognito": may
+// run in incognito windows); the toolbar's pinned list is
+// "extensions.pinned_extensions". An off-the-record context shares its
+// original's. Left out: install state, disable reasons, granted permissions and
+// the many other per-extension records.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_PREFS_H_
 #define EXTENSIONS_BROWSER_EXTENSION_PREFS_H_
 
@@ -47,7 +49,8 @@ class ExtensionPrefs : public KeyedService {
                            std::string_view key,
                            std::optional<base::Value> value);
   // The extension's preference `key`, or null.
-  const base::Value* GetExtensionPref(const ExtensionId& extension_id, std::string_view key) const;
+  const base::Value* GetExtensionPref(const ExtensionId& extension_id,
+                                      std::string_view key) const;
   // True with `out_value` set when the preference exists and is a boolean.
   bool ReadPrefAsBoolean(const ExtensionId& extension_id,
                          std::string_view key,

@@ -8,7 +8,8 @@
 namespace extensions {
 
 // static
-ExtensionPrefs* ExtensionPrefsFactory::GetForBrowserContext(content::BrowserContext* context) {
+ExtensionPrefs* ExtensionPrefsFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
   return static_cast<ExtensionPrefs*>(
       GetInstance()->GetServiceForBrowserContext(context, /*create=*/true));
 }
@@ -20,12 +21,14 @@ ExtensionPrefsFactory* ExtensionPrefsFactory::GetInstance() {
 }
 
 ExtensionPrefsFactory::ExtensionPrefsFactory()
-    : BrowserContextKeyedServiceFactory("ExtensionPrefs",
-                                        BrowserContextDependencyManager::GetInstance()) {}
+    : BrowserContextKeyedServiceFactory(
+          "ExtensionPrefs",
+          BrowserContextDependencyManager::GetInstance()) {}
 
 ExtensionPrefsFactory::~ExtensionPrefsFactory() = default;
 
-std::unique_ptr<KeyedService> ExtensionPrefsFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+ExtensionPrefsFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
   ExtensionsBrowserClient* client = ExtensionsBrowserClient::Get();
   CHECK(client) << "the extension system needs an ExtensionsBrowserClient";
@@ -41,7 +44,8 @@ content::BrowserContext* ExtensionPrefsFactory::GetBrowserContextToUse(
   return client->GetContextRedirectedToOriginal(context);
 }
 
-void ExtensionPrefsFactory::RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) {
+void ExtensionPrefsFactory::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {
   ExtensionPrefs::RegisterProfilePrefs(registry);
 }
 

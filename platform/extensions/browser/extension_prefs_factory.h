@@ -1,6 +1,6 @@
-// Mirrors the platform's extensions::ExtensionPrefsFactory: one ExtensionPrefs per regular context
-// over the context's preferences (from the ExtensionsBrowserClient), shared with its off-the-record
-// context.
+// Mirrors the platform's extensions::ExtensionPrefsFactory: one ExtensionPrefs
+// per regular context over the context's preferences (from the
+// ExtensionsBrowserClient), shared with its off-the-record context.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_PREFS_FACTORY_H_
 #define EXTENSIONS_BROWSER_EXTENSION_PREFS_FACTORY_H_
 
@@ -27,8 +27,10 @@ class ExtensionPrefsFactory : public BrowserContextKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
-  void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry) override;
+  content::BrowserContext* GetBrowserContextToUse(
+      content::BrowserContext* context) const override;
+  void RegisterProfilePrefs(
+      user_prefs::PrefRegistrySyncable* registry) override;
 };
 
 }  // namespace extensions

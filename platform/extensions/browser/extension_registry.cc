@@ -45,8 +45,10 @@ void ExtensionRegistry::TriggerOnUnloaded(const Extension* extension,
 const Extension* ExtensionRegistry::GetExtensionById(const std::string& id,
                                                      int include_mask) const {
   const std::pair<IncludeFlag, const ExtensionSet*> sets[] = {
-      {ENABLED, &enabled_extensions_},         {DISABLED, &disabled_extensions_},
-      {TERMINATED, &terminated_extensions_},   {BLOCKLISTED, &blocklisted_extensions_},
+      {ENABLED, &enabled_extensions_},
+      {DISABLED, &disabled_extensions_},
+      {TERMINATED, &terminated_extensions_},
+      {BLOCKLISTED, &blocklisted_extensions_},
       {BLOCKED, &blocked_extensions_},
   };
   for (const auto& [flag, set] : sets) {
@@ -59,11 +61,13 @@ const Extension* ExtensionRegistry::GetExtensionById(const std::string& id,
   return nullptr;
 }
 
-const Extension* ExtensionRegistry::GetInstalledExtension(const std::string& id) const {
+const Extension* ExtensionRegistry::GetInstalledExtension(
+    const std::string& id) const {
   return GetExtensionById(id, EVERYTHING);
 }
 
-bool ExtensionRegistry::AddEnabled(const scoped_refptr<const Extension>& extension) {
+bool ExtensionRegistry::AddEnabled(
+    const scoped_refptr<const Extension>& extension) {
   return enabled_extensions_.Insert(extension);
 }
 
@@ -71,7 +75,8 @@ bool ExtensionRegistry::RemoveEnabled(const std::string& id) {
   return enabled_extensions_.Remove(id);
 }
 
-bool ExtensionRegistry::AddDisabled(const scoped_refptr<const Extension>& extension) {
+bool ExtensionRegistry::AddDisabled(
+    const scoped_refptr<const Extension>& extension) {
   return disabled_extensions_.Insert(extension);
 }
 
@@ -79,7 +84,8 @@ bool ExtensionRegistry::RemoveDisabled(const std::string& id) {
   return disabled_extensions_.Remove(id);
 }
 
-bool ExtensionRegistry::AddTerminated(const scoped_refptr<const Extension>& extension) {
+bool ExtensionRegistry::AddTerminated(
+    const scoped_refptr<const Extension>& extension) {
   return terminated_extensions_.Insert(extension);
 }
 
@@ -87,7 +93,8 @@ bool ExtensionRegistry::RemoveTerminated(const std::string& id) {
   return terminated_extensions_.Remove(id);
 }
 
-bool ExtensionRegistry::AddBlocklisted(const scoped_refptr<const Extension>& extension) {
+bool ExtensionRegistry::AddBlocklisted(
+    const scoped_refptr<const Extension>& extension) {
   return blocklisted_extensions_.Insert(extension);
 }
 
@@ -95,7 +102,8 @@ bool ExtensionRegistry::RemoveBlocklisted(const std::string& id) {
   return blocklisted_extensions_.Remove(id);
 }
 
-bool ExtensionRegistry::AddBlocked(const scoped_refptr<const Extension>& extension) {
+bool ExtensionRegistry::AddBlocked(
+    const scoped_refptr<const Extension>& extension) {
   return blocked_extensions_.Insert(extension);
 }
 
@@ -112,8 +120,8 @@ void ExtensionRegistry::ClearAll() {
 }
 
 void ExtensionRegistry::Shutdown() {
-  // The extensions are released first; observers stop observing here, so the list must tolerate
-  // removal during the walk.
+  // The extensions are released first; observers stop observing here, so the
+  // list must tolerate removal during the walk.
   ClearAll();
   for (ExtensionRegistryObserver& observer : observers_) {
     observer.OnShutdown(this);

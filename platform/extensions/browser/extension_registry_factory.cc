@@ -16,17 +16,20 @@ ExtensionRegistry* ExtensionRegistryFactory::GetForBrowserContext(
 
 // static
 ExtensionRegistryFactory* ExtensionRegistryFactory::GetInstance() {
-  static ExtensionRegistryFactory* const instance = new ExtensionRegistryFactory();
+  static ExtensionRegistryFactory* const instance =
+      new ExtensionRegistryFactory();
   return instance;
 }
 
 ExtensionRegistryFactory::ExtensionRegistryFactory()
-    : BrowserContextKeyedServiceFactory("ExtensionRegistry",
-                                        BrowserContextDependencyManager::GetInstance()) {}
+    : BrowserContextKeyedServiceFactory(
+          "ExtensionRegistry",
+          BrowserContextDependencyManager::GetInstance()) {}
 
 ExtensionRegistryFactory::~ExtensionRegistryFactory() = default;
 
-std::unique_ptr<KeyedService> ExtensionRegistryFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+ExtensionRegistryFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
   return std::make_unique<ExtensionRegistry>(context);
 }

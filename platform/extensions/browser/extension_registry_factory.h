@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::ExtensionRegistryFactory: one ExtensionRegistry per regular
-// context, shared with its off-the-record context.
+// Mirrors the platform's extensions::ExtensionRegistryFactory: one
+// ExtensionRegistry per regular context, shared with its off-the-record
+// context.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_REGISTRY_FACTORY_H_
 #define EXTENSIONS_BROWSER_EXTENSION_REGISTRY_FACTORY_H_
 
@@ -16,7 +17,8 @@ class ExtensionRegistryFactory : public BrowserContextKeyedServiceFactory {
   ExtensionRegistryFactory(const ExtensionRegistryFactory&) = delete;
   ExtensionRegistryFactory& operator=(const ExtensionRegistryFactory&) = delete;
 
-  static ExtensionRegistry* GetForBrowserContext(content::BrowserContext* context);
+  static ExtensionRegistry* GetForBrowserContext(
+      content::BrowserContext* context);
   static ExtensionRegistryFactory* GetInstance();
 
  private:
@@ -26,7 +28,8 @@ class ExtensionRegistryFactory : public BrowserContextKeyedServiceFactory {
   // BrowserContextKeyedServiceFactory:
   std::unique_ptr<KeyedService> BuildServiceInstanceForBrowserContext(
       content::BrowserContext* context) const override;
-  content::BrowserContext* GetBrowserContextToUse(content::BrowserContext* context) const override;
+  content::BrowserContext* GetBrowserContextToUse(
+      content::BrowserContext* context) const override;
 };
 
 }  // namespace extensions

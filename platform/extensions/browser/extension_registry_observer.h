@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::ExtensionRegistryObserver: notifications of an
-// ExtensionRegistry. Left out: install, uninstall, ready and pre-unload notifications.
+// Mirrors the platform's extensions::ExtensionRegistryObserver: notifications
+// of an ExtensionRegistry. Left out: install, uninstall, ready and pre-unload
+// notifications.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_REGISTRY_OBSERVER_H_
 #define EXTENSIONS_BROWSER_EXTENSION_REGISTRY_OBSERVER_H_
 
@@ -28,7 +29,8 @@ class ExtensionRegistryObserver : public base::CheckedObserver {
                                    const Extension* /*extension*/,
                                    UnloadedExtensionReason /*reason*/) {}
 
-  // The registry is shutting down with its context; observers stop observing it here.
+  // The registry is shutting down with its context; observers stop observing it
+  // here.
   virtual void OnShutdown(ExtensionRegistry* /*registry*/) {}
 };
 

@@ -21,14 +21,19 @@ using ::testing::ElementsAre;
 
 class FakeBrowserContext : public content::BrowserContext {
  public:
-  explicit FakeBrowserContext(bool off_the_record) : off_the_record_(off_the_record) {
+  explicit FakeBrowserContext(bool off_the_record)
+      : off_the_record_(off_the_record) {
     // A context may reuse the address of one that ended before.
-    BrowserContextDependencyManager::GetInstance()->MarkBrowserContextLive(this);
+    BrowserContextDependencyManager::GetInstance()->MarkBrowserContextLive(
+        this);
   }
   ~FakeBrowserContext() override {
-    BrowserContextDependencyManager::GetInstance()->DestroyBrowserContextServices(this);
+    BrowserContextDependencyManager::GetInstance()
+        ->DestroyBrowserContextServices(this);
   }
-  base::FilePath GetPath() const override { return base::FilePath("/fake/profile"); }
+  base::FilePath GetPath() const override {
+    return base::FilePath("/fake/profile");
+  }
   bool IsOffTheRecord() const override { return off_the_record_; }
 
  private:
@@ -41,18 +46,21 @@ scoped_refptr<const Extension> MakeExtension(const std::string& id) {
   manifest.Set("name", "extension " + id);
   manifest.Set("version", "1");
   std::string error;
-  scoped_refptr<const Extension> extension =
-      Extension::Create(base::FilePath("/ext/" + id), mojom::ManifestLocation::kInternal, manifest,
-                        Extension::NO_FLAGS, id, &error);
+  scoped_refptr<const Extension> extension = Extension::Create(
+      base::FilePath("/ext/" + id), mojom::ManifestLocation::kInternal,
+      manifest, Extension::NO_FLAGS, id, &error);
   EXPECT_TRUE(extension) << error;
   return extension;
 }
 
 class RecordingObserver : public ExtensionRegistryObserver {
  public:
-  explicit RecordingObserver(ExtensionRegistry* registry) { observation_.Observe(registry); }
+  explicit RecordingObserver(ExtensionRegistry* registry) {
+    observation_.Observe(registry);
+  }
 
-  void OnExtensionLoaded(content::BrowserContext* context, const Extension* extension) override {
+  void OnExtensionLoaded(content::BrowserContext* context,
+                         const Extension* extension) override {
     events.push_back("loaded " + extension->id());
     contexts.push_back(context);
   }
@@ -65,7 +73,8 @@ class RecordingObserver : public ExtensionRegistryObserver {
   }
   void OnShutdown(ExtensionRegistry* registry) override {
     // The sets are already empty when observers hear of the shutdown.
-    events.push_back("shutdown, enabled " + std::to_string(registry->enabled_extensions().size()));
+    events.push_back("shutdown, enabled " +
+                     std::to_string(registry->enabled_extensions().size()));
     observation_.Reset();
   }
 
@@ -73,7 +82,8 @@ class RecordingObserver : public ExtensionRegistryObserver {
   std::vector<content::BrowserContext*> contexts;
 
  private:
-  base::ScopedObservation<ExtensionRegistry, ExtensionRegistryObserver> observation_{this};
+  base::ScopedObservation<ExtensionRegistry, ExtensionRegistryObserver>
+      observation_{this};
 };
 
 constexpr char kA[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
@@ -81,7 +91,9 @@ constexpr char kB[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
 
 class ExtensionRegistryTest : public testing::Test {
  protected:
-  ExtensionRegistryTest() : client_(&context_) { ExtensionsBrowserClient::Set(&client_); }
+  ExtensionRegistryTest() : client_(&context_) {
+    ExtensionsBrowserClient::Set(&client_);
+  }
   ~ExtensionRegistryTest() override { ExtensionsBrowserClient::Set(nullptr); }
 
   FakeBrowserContext context_{/*off_the_record=*/false};
@@ -95,10 +107,13 @@ TEST_F(ExtensionRegistryTest, FindsExtensionsInTheStatesAsked) {
   EXPECT_TRUE(registry.AddBlocked(MakeExtension(kB)));
 
   EXPECT_TRUE(registry.enabled_extensions().Contains(kA));
-  EXPECT_EQ(registry.GetExtensionById(kA, ExtensionRegistry::ENABLED)->id(), kA);
+  EXPECT_EQ(registry.GetExtensionById(kA, ExtensionRegistry::ENABLED)->id(),
+            kA);
   EXPECT_EQ(registry.GetExtensionById(kB, ExtensionRegistry::ENABLED), nullptr);
-  EXPECT_EQ(registry.GetExtensionById(kB, ExtensionRegistry::DISABLED |
-                                              ExtensionRegistry::BLOCKED)->id(),
+  EXPECT_EQ(registry
+                .GetExtensionById(kB, ExtensionRegistry::DISABLED |
+                                          ExtensionRegistry::BLOCKED)
+                ->id(),
             kB);
   EXPECT_EQ(registry.GetInstalledExtension(kB)->id(), kB);
 
@@ -127,7 +142,8 @@ TEST_F(ExtensionRegistryTest, ObserversHearLoadsUnloadsAndShutdown) {
   EXPECT_THAT(observer.events,
               ElementsAre("loaded " + std::string(kA),
                           "unloaded " + std::string(kA) + " " +
-                              std::to_string(static_cast<int>(UnloadedExtensionReason::DISABLE)),
+                              std::to_string(static_cast<int>(
+                                  UnloadedExtensionReason::DISABLE)),
                           "shutdown, enabled 0"));
   EXPECT_THAT(observer.contexts, ElementsAre(&context_, &context_));
 }

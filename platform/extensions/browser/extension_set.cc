@@ -8,7 +8,8 @@ ExtensionSet& ExtensionSet::operator=(ExtensionSet&&) noexcept = default;
 ExtensionSet::~ExtensionSet() = default;
 
 bool ExtensionSet::Insert(const scoped_refptr<const Extension>& extension) {
-  auto [it, inserted] = extensions_.insert_or_assign(extension->id(), extension);
+  auto [it, inserted] =
+      extensions_.insert_or_assign(extension->id(), extension);
   return inserted;
 }
 

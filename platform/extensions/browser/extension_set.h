@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::ExtensionSet: a set of extensions keyed by identifier, iterated
-// in identifier order. Left out: lookups by URL and the app helpers.
+// Mirrors the platform's extensions::ExtensionSet: a set of extensions keyed by
+// identifier, iterated in identifier order. Left out: lookups by URL and the
+// app helpers.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_SET_H_
 #define EXTENSIONS_BROWSER_EXTENSION_SET_H_
 
@@ -20,13 +21,19 @@ class ExtensionSet {
   class const_iterator {
    public:
     explicit const_iterator(ExtensionMap::const_iterator it) : it_(it) {}
-    const scoped_refptr<const Extension>& operator*() const { return it_->second; }
+    const scoped_refptr<const Extension>& operator*() const {
+      return it_->second;
+    }
     const_iterator& operator++() {
       ++it_;
       return *this;
     }
-    bool operator==(const const_iterator& other) const { return it_ == other.it_; }
-    bool operator!=(const const_iterator& other) const { return it_ != other.it_; }
+    bool operator==(const const_iterator& other) const {
+      return it_ == other.it_;
+    }
+    bool operator!=(const const_iterator& other) const {
+      return it_ != other.it_;
+    }
 
    private:
     ExtensionMap::const_iterator it_;
@@ -44,9 +51,12 @@ class ExtensionSet {
   const_iterator begin() const { return const_iterator(extensions_.begin()); }
   const_iterator end() const { return const_iterator(extensions_.end()); }
 
-  bool Contains(const ExtensionId& id) const { return extensions_.contains(id); }
+  bool Contains(const ExtensionId& id) const {
+    return extensions_.contains(id);
+  }
 
-  // Adds the extension, replacing one with the same identifier; true when none was there.
+  // Adds the extension, replacing one with the same identifier; true when none
+  // was there.
   bool Insert(const scoped_refptr<const Extension>& extension);
   // True when the identifier was in the set.
   bool Remove(const ExtensionId& id);

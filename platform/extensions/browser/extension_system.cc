@@ -11,9 +11,11 @@ ExtensionSystem::ReadyEvent::PendingTask::PendingTask(
     base::OnceClosure task,
     scoped_refptr<base::SequencedTaskRunner> runner)
     : from_here(from_here), task(std::move(task)), runner(std::move(runner)) {}
-ExtensionSystem::ReadyEvent::PendingTask::PendingTask(PendingTask&&) noexcept = default;
-ExtensionSystem::ReadyEvent::PendingTask& ExtensionSystem::ReadyEvent::PendingTask::operator=(
-    PendingTask&&) noexcept = default;
+ExtensionSystem::ReadyEvent::PendingTask::PendingTask(PendingTask&&) noexcept =
+    default;
+ExtensionSystem::ReadyEvent::PendingTask&
+ExtensionSystem::ReadyEvent::PendingTask::operator=(PendingTask&&) noexcept =
+    default;
 ExtensionSystem::ReadyEvent::PendingTask::~PendingTask() = default;
 
 ExtensionSystem::ReadyEvent::ReadyEvent() = default;
@@ -22,10 +24,12 @@ ExtensionSystem::ReadyEvent::~ReadyEvent() = default;
 void ExtensionSystem::ReadyEvent::Post(const base::Location& from_here,
                                        base::OnceClosure task) const {
   if (signaled_) {
-    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(from_here, std::move(task));
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(from_here,
+                                                             std::move(task));
     return;
   }
-  pending_.emplace_back(from_here, std::move(task), base::SequencedTaskRunner::GetCurrentDefault());
+  pending_.emplace_back(from_here, std::move(task),
+                        base::SequencedTaskRunner::GetCurrentDefault());
 }
 
 void ExtensionSystem::ReadyEvent::Signal() {

@@ -1,6 +1,7 @@
-// Mirrors the platform's extensions::ExtensionSystem: the per-context entry to the extension system,
-// which starts once (the embedder's implementation loads the component extensions) and then signals
-// ready. Left out: the extension service, the info map, the user script and content verifier parts.
+// Mirrors the platform's extensions::ExtensionSystem: the per-context entry to
+// the extension system, which starts once (the embedder's implementation loads
+// the component extensions) and then signals ready. Left out: the extension
+// service, the info map, the user script and content verifier parts.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 #define EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 
@@ -24,9 +25,10 @@ namespace extensions {
 
 class ExtensionSystem : public KeyedService {
  public:
-  // Where the platform's ready() is a base::OneShotEvent, which this base does not have: a one-time
-  // signal whose posted tasks run, each on the sequence that posted it, once it is signalled (at
-  // once, as a posted task, when it already is). Single-sequence.
+  // Where the platform's ready() is a base::OneShotEvent, which this base does
+  // not have: a one-time signal whose posted tasks run, each on the sequence
+  // that posted it, once it is signalled (at once, as a posted task, when it
+  // already is). Single-sequence.
   class ReadyEvent {
    public:
     ReadyEvent();
@@ -61,7 +63,8 @@ class ExtensionSystem : public KeyedService {
   ExtensionSystem& operator=(const ExtensionSystem&) = delete;
   ~ExtensionSystem() override;
 
-  // The context's extension system, through the ExtensionsBrowserClient's provider.
+  // The context's extension system, through the ExtensionsBrowserClient's
+  // provider.
   static ExtensionSystem* Get(content::BrowserContext* context);
 
   // Starts the system of a regular profile.
@@ -72,11 +75,13 @@ class ExtensionSystem : public KeyedService {
   virtual bool is_ready() const = 0;
 };
 
-// What the ExtensionsBrowserClient hands out to find a context's ExtensionSystem.
+// What the ExtensionsBrowserClient hands out to find a context's
+// ExtensionSystem.
 class ExtensionSystemProvider {
  public:
   virtual ~ExtensionSystemProvider() = default;
-  virtual ExtensionSystem* GetForBrowserContext(content::BrowserContext* context) = 0;
+  virtual ExtensionSystem* GetForBrowserContext(
+      content::BrowserContext* context) = 0;
 };
 
 }  // namespace extensions

@@ -19,7 +19,8 @@ void ExtensionsBrowserClient::Set(ExtensionsBrowserClient* client) {
   g_client = client;
 }
 
-content::BrowserContext* ExtensionsBrowserClient::GetContextRedirectedToOriginal(
+content::BrowserContext*
+ExtensionsBrowserClient::GetContextRedirectedToOriginal(
     content::BrowserContext* context) {
   return GetOriginalContext(context);
 }

@@ -1,5 +1,5 @@
-// Mirrors the platform's extensions/browser/pref_names.h: the profile preferences of the extension
-// system that the stand-in keeps.
+// Mirrors the platform's extensions/browser/pref_names.h: the profile
+// preferences of the extension system that the stand-in keeps.
 #ifndef EXTENSIONS_BROWSER_PREF_NAMES_H_
 #define EXTENSIONS_BROWSER_PREF_NAMES_H_
 

@@ -1,4 +1,5 @@
-// Mirrors the platform's extensions::UnloadedExtensionReason: why an extension left the enabled set.
+// Mirrors the platform's extensions::UnloadedExtensionReason: why an extension
+// left the enabled set.
 #ifndef EXTENSIONS_BROWSER_UNLOADED_EXTENSION_REASON_H_
 #define EXTENSIONS_BROWSER_UNLOADED_EXTENSION_REASON_H_
 

@@ -20,8 +20,9 @@ bool IsValidVersion(std::string_view version) {
   size_t start = 0;
   while (true) {
     size_t end = version.find('.', start);
-    std::string_view part =
-        version.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view part = version.substr(start, end == std::string_view::npos
+                                                      ? std::string_view::npos
+                                                      : end - start);
     if (part.empty() || part.size() > 5) {
       return false;
     }
@@ -72,7 +73,8 @@ scoped_refptr<Extension> Extension::Create(const base::FilePath& path,
   ExtensionId id = explicit_id;
   if (id.empty()) {
     if (const base::Value* stated = value.Find(keys::kStandInId)) {
-      if (!stated->is_string() || !crx_file::id_util::IdIsValid(stated->GetString())) {
+      if (!stated->is_string() ||
+          !crx_file::id_util::IdIsValid(stated->GetString())) {
         *error = errors::kInvalidId;
         return nullptr;
       }
@@ -82,15 +84,19 @@ scoped_refptr<Extension> Extension::Create(const base::FilePath& path,
     }
   }
 
-  auto manifest = std::make_unique<Manifest>(location, value.Clone(), std::move(id));
-  scoped_refptr<Extension> extension(new Extension(path, std::move(manifest), flags));
+  auto manifest =
+      std::make_unique<Manifest>(location, value.Clone(), std::move(id));
+  scoped_refptr<Extension> extension(
+      new Extension(path, std::move(manifest), flags));
   if (!extension->InitFromValue(error)) {
     return nullptr;
   }
   return extension;
 }
 
-Extension::Extension(const base::FilePath& path, std::unique_ptr<Manifest> manifest, int flags)
+Extension::Extension(const base::FilePath& path,
+                     std::unique_ptr<Manifest> manifest,
+                     int flags)
     : path_(path), manifest_(std::move(manifest)), creation_flags_(flags) {}
 
 Extension::~Extension() = default;
@@ -128,7 +134,8 @@ bool Extension::InitFromValue(std::string* error) {
   }
 
   if (const base::Value::Dict* background = value.FindDict(keys::kBackground)) {
-    const base::Value* script = background->Find(keys::kBackgroundServiceWorkerScript);
+    const base::Value* script =
+        background->Find(keys::kBackgroundServiceWorkerScript);
     if (script && (!script->is_string() || script->GetString().empty())) {
       *error = errors::kInvalidBackgroundServiceWorkerScript;
       return false;

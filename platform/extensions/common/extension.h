@@ -1,10 +1,12 @@
-// Mirrors the platform's extensions::Extension: the immutable, reference-counted description of one
-// installed extension, built from its manifest. Identifier: an explicit one, else (stand-in) the
-// manifest's "id", else one derived from the extension's directory, as the platform does for
-// extensions without a key. Checked at creation: "manifest_version" 2 or 3, a non-empty "name", a
-// "version" of one to four dot-separated numbers up to 65535, a text "description" and
-// "background.service_worker" when present. Left out: manifest handlers and permissions,
-// localisation, install flags, public keys and the extension's URL.
+// Mirrors the platform's extensions::Extension: the immutable,
+// reference-counted description of one installed extension, built from its
+// manifest. Identifier: an explicit one, else (stand-in) the manifest's "id",
+// else one derived from the extension's directory, as the platform does for
+// extensions without a key. Checked at creation: "manifest_version" 2 or 3, a
+// non-empty "name", a "version" of one to four dot-separated numbers up to
+// 65535, a text "description" and "background.service_worker" when present.
+// Left out: manifest handlers and permissions, localisation, install flags,
+// public keys and the extension's URL.
 #ifndef EXTENSIONS_COMMON_EXTENSION_H_
 #define EXTENSIONS_COMMON_EXTENSION_H_
 
@@ -55,14 +57,18 @@ class Extension final : public base::RefCountedThreadSafe<Extension> {
   Manifest::Type GetType() const { return manifest_->type(); }
   bool is_app() const { return is_hosted_app() || is_platform_app(); }
   bool is_hosted_app() const { return GetType() == Manifest::TYPE_HOSTED_APP; }
-  bool is_platform_app() const { return GetType() == Manifest::TYPE_PLATFORM_APP; }
+  bool is_platform_app() const {
+    return GetType() == Manifest::TYPE_PLATFORM_APP;
+  }
   bool is_theme() const { return GetType() == Manifest::TYPE_THEME; }
   bool is_extension() const { return GetType() == Manifest::TYPE_EXTENSION; }
 
  private:
   friend class base::RefCountedThreadSafe<Extension>;
 
-  Extension(const base::FilePath& path, std::unique_ptr<Manifest> manifest, int flags);
+  Extension(const base::FilePath& path,
+            std::unique_ptr<Manifest> manifest,
+            int flags);
   ~Extension();
 
   bool InitFromValue(std::string* error);

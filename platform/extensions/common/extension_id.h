@@ -1,5 +1,5 @@
-// Mirrors the platform's extensions/common/extension_id.h: an extension identifier is its 32-letter
-// text.
+// Mirrors the platform's extensions/common/extension_id.h: an extension
+// identifier is its 32-letter text.
 #ifndef EXTENSIONS_COMMON_EXTENSION_ID_H_
 #define EXTENSIONS_COMMON_EXTENSION_ID_H_
 

@@ -16,12 +16,15 @@ namespace errors = manifest_errors;
 base::Value::Dict ParseDict(const std::string& json) {
   std::optional<base::Value> value = base::JSONReader::Read(json);
   EXPECT_TRUE(value && value->is_dict()) << json;
-  return value && value->is_dict() ? std::move(*value).TakeDict() : base::Value::Dict();
+  return value && value->is_dict() ? std::move(*value).TakeDict()
+                                   : base::Value::Dict();
 }
 
-scoped_refptr<Extension> CreateFrom(const std::string& json, std::string* error) {
-  return Extension::Create(base::FilePath("some/root"), mojom::ManifestLocation::kComponent,
-                           ParseDict(json), Extension::NO_FLAGS, error);
+scoped_refptr<Extension> CreateFrom(const std::string& json,
+                                    std::string* error) {
+  return Extension::Create(base::FilePath("some/root"),
+                           mojom::ManifestLocation::kComponent, ParseDict(json),
+                           Extension::NO_FLAGS, error);
 }
 
 TEST(ExtensionTest, CreatesFromAValidManifest) {
@@ -39,7 +42,8 @@ TEST(ExtensionTest, CreatesFromAValidManifest) {
   EXPECT_EQ(extension->location(), mojom::ManifestLocation::kComponent);
   EXPECT_TRUE(extension->is_extension());
   // Without a stated identifier, the directory gives it.
-  EXPECT_EQ(extension->id(), crx_file::id_util::GenerateIdForPath(base::FilePath("some/root")));
+  EXPECT_EQ(extension->id(),
+            crx_file::id_util::GenerateIdForPath(base::FilePath("some/root")));
 }
 
 TEST(ExtensionTest, IdentifierIsTheExplicitOneElseTheStatedOne) {
@@ -65,20 +69,30 @@ TEST(ExtensionTest, RefusesInvalidManifestsWithTheirError) {
     const char* error;
   } kCases[] = {
       {R"({"name": "n", "version": "1"})", errors::kInvalidManifestVersion},
-      {R"({"manifest_version": 1, "name": "n", "version": "1"})", errors::kInvalidManifestVersion},
+      {R"({"manifest_version": 1, "name": "n", "version": "1"})",
+       errors::kInvalidManifestVersion},
       {R"({"manifest_version": "3", "name": "n", "version": "1"})",
        errors::kInvalidManifestVersion},
       {R"({"manifest_version": 3, "version": "1"})", errors::kInvalidName},
-      {R"({"manifest_version": 3, "name": " \t", "version": "1"})", errors::kInvalidName},
-      {R"({"manifest_version": 3, "name": 7, "version": "1"})", errors::kInvalidName},
+      {R"({"manifest_version": 3, "name": " \t", "version": "1"})",
+       errors::kInvalidName},
+      {R"({"manifest_version": 3, "name": 7, "version": "1"})",
+       errors::kInvalidName},
       {R"({"manifest_version": 3, "name": "n"})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": ""})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": "1."})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": "1..2"})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": "1.2.3.4.5"})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": "65536"})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": "1.a"})", errors::kInvalidVersion},
-      {R"({"manifest_version": 3, "name": "n", "version": 1})", errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": ""})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": "1."})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": "1..2"})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": "1.2.3.4.5"})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": "65536"})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": "1.a"})",
+       errors::kInvalidVersion},
+      {R"({"manifest_version": 3, "name": "n", "version": 1})",
+       errors::kInvalidVersion},
       {R"({"manifest_version": 3, "name": "n", "version": "1", "description": 2})",
        errors::kInvalidDescription},
       {R"({"manifest_version": 3, "name": "n", "version": "1",
@@ -89,7 +103,8 @@ TEST(ExtensionTest, RefusesInvalidManifestsWithTheirError) {
        errors::kInvalidBackgroundServiceWorkerScript},
       {R"({"manifest_version": 3, "name": "n", "version": "1", "id": "tooshort"})",
        errors::kInvalidId},
-      {R"({"manifest_version": 3, "name": "n", "version": "1", "id": 5})", errors::kInvalidId},
+      {R"({"manifest_version": 3, "name": "n", "version": "1", "id": 5})",
+       errors::kInvalidId},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.manifest);
@@ -102,9 +117,10 @@ TEST(ExtensionTest, RefusesInvalidManifestsWithTheirError) {
 TEST(ExtensionTest, AcceptsVersionsOfOneToFourNumbersUpTo65535) {
   for (const char* version : {"1", "0.0.0.0", "65535.1", "1.2.3"}) {
     std::string error;
-    EXPECT_TRUE(CreateFrom(std::string(R"({"manifest_version": 2, "name": "n", "version": ")") +
-                               version + "\"}",
-                           &error))
+    EXPECT_TRUE(CreateFrom(
+        std::string(R"({"manifest_version": 2, "name": "n", "version": ")") +
+            version + "\"}",
+        &error))
         << version << ": " << error;
   }
 }
@@ -115,16 +131,18 @@ TEST(ExtensionTest, TypeFollowsTheManifest) {
     Manifest::Type type;
   } kCases[] = {
       {"", Manifest::TYPE_EXTENSION},
-      {R"(, "app": {"launch": {"web_url": "https://a.example/"}})", Manifest::TYPE_HOSTED_APP},
-      {R"(, "app": {"background": {"scripts": ["a.js"]}})", Manifest::TYPE_PLATFORM_APP},
+      {R"(, "app": {"launch": {"web_url": "https://a.example/"}})",
+       Manifest::TYPE_HOSTED_APP},
+      {R"(, "app": {"background": {"scripts": ["a.js"]}})",
+       Manifest::TYPE_PLATFORM_APP},
       {R"(, "theme": {})", Manifest::TYPE_THEME},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.extra);
     std::string error;
     scoped_refptr<Extension> extension = CreateFrom(
-        std::string(R"({"manifest_version": 2, "name": "n", "version": "1")") + test_case.extra +
-            "}",
+        std::string(R"({"manifest_version": 2, "name": "n", "version": "1")") +
+            test_case.extra + "}",
         &error);
     ASSERT_TRUE(extension) << error;
     EXPECT_EQ(extension->GetType(), test_case.type);

@@ -15,7 +15,8 @@ Manifest::Manifest(mojom::ManifestLocation location,
 Manifest::~Manifest() = default;
 
 // static
-Manifest::Type Manifest::GetTypeFromManifestValue(const base::Value::Dict& value) {
+Manifest::Type Manifest::GetTypeFromManifestValue(
+    const base::Value::Dict& value) {
   if (value.contains("theme")) {
     return TYPE_THEME;
   }

@@ -1,6 +1,6 @@
-// Mirrors the platform's extensions::Manifest: an extension's parsed manifest with its location and
-// the kind of extension it describes. Left out: manifest features and their availability checks,
-// install warnings and localisation.
+// Mirrors the platform's extensions::Manifest: an extension's parsed manifest
+// with its location and the kind of extension it describes. Left out: manifest
+// features and their availability checks, install warnings and localisation.
 #ifndef EXTENSIONS_COMMON_MANIFEST_H_
 #define EXTENSIONS_COMMON_MANIFEST_H_
 
@@ -22,13 +22,16 @@ class Manifest {
     TYPE_PLATFORM_APP,
   };
 
-  Manifest(mojom::ManifestLocation location, base::Value::Dict value, ExtensionId extension_id);
+  Manifest(mojom::ManifestLocation location,
+           base::Value::Dict value,
+           ExtensionId extension_id);
   Manifest(const Manifest&) = delete;
   Manifest& operator=(const Manifest&) = delete;
   ~Manifest();
 
-  // A manifest with "theme" describes a theme; one with "app" an app, a platform app when the app
-  // has a background, a hosted app otherwise; anything else an extension.
+  // A manifest with "theme" describes a theme; one with "app" an app, a
+  // platform app when the app has a background, a hosted app otherwise;
+  // anything else an extension.
   static Type GetTypeFromManifestValue(const base::Value::Dict& value);
 
   const ExtensionId& extension_id() const { return extension_id_; }

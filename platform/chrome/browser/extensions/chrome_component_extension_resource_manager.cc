@@ -17,16 +17,20 @@ class ChromeComponentExtensionResourceManager::Data {
   Data& operator=(const Data&) = delete;
   ~Data() = default;
 
-  const std::map<base::FilePath, int>& path_to_resource_id() const { return path_to_resource_id_; }
+  const std::map<base::FilePath, int>& path_to_resource_id() const {
+    return path_to_resource_id_;
+  }
 
  private:
-  void AddComponentResourceEntries(std::span<const webui::ResourcePath> entries);
+  void AddComponentResourceEntries(
+      std::span<const webui::ResourcePath> entries);
 
   std::map<base::FilePath, int> path_to_resource_id_;
 };
 
 ChromeComponentExtensionResourceManager::Data::Data() {
-  AddComponentResourceEntries({kComponentExtensionResources, kComponentExtensionResourcesSize});
+  AddComponentResourceEntries(
+      {kComponentExtensionResources, kComponentExtensionResourcesSize});
   // Zelk: the built-in extension's files are served from the product's
   // resource pack.
   AddComponentResourceEntries(
@@ -44,20 +48,24 @@ void ChromeComponentExtensionResourceManager::Data::AddComponentResourceEntries(
   }
 }
 
-ChromeComponentExtensionResourceManager::ChromeComponentExtensionResourceManager()
+ChromeComponentExtensionResourceManager::
+    ChromeComponentExtensionResourceManager()
     : data_(std::make_unique<Data>()) {}
 
-ChromeComponentExtensionResourceManager::~ChromeComponentExtensionResourceManager() = default;
+ChromeComponentExtensionResourceManager::
+    ~ChromeComponentExtensionResourceManager() = default;
 
 bool ChromeComponentExtensionResourceManager::IsComponentExtensionResource(
     const base::FilePath& extension_path,
     const base::FilePath& resource_path,
     int* resource_id) const {
   // Only a path inside the extension can name one of its files.
-  if (resource_path.empty() || resource_path.IsAbsolute() || resource_path.ReferencesParent()) {
+  if (resource_path.empty() || resource_path.IsAbsolute() ||
+      resource_path.ReferencesParent()) {
     return false;
   }
-  auto it = data_->path_to_resource_id().find(extension_path.Append(resource_path));
+  auto it =
+      data_->path_to_resource_id().find(extension_path.Append(resource_path));
   if (it == data_->path_to_resource_id().end()) {
     return false;
   }

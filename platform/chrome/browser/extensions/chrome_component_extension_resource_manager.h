@@ -1,8 +1,10 @@
-// Mirrors the platform's extensions::ChromeComponentExtensionResourceManager: the browser's table of
-// component-extension files served from the resource pack, a path relative to the pack's root
-// ("pdf/index.html") to its resource identifier, built from the platform's generated tables in
-// turn. Component extensions' directories are relative to the pack's root in the stand-in, so a
-// file's path is its extension's directory joined with its path inside the extension.
+// Mirrors the platform's extensions::ChromeComponentExtensionResourceManager:
+// the browser's table of component-extension files served from the resource
+// pack, a path relative to the pack's root
+// ("pdf/index.html") to its resource identifier, built from the platform's
+// generated tables in turn. Component extensions' directories are relative to
+// the pack's root in the stand-in, so a file's path is its extension's
+// directory joined with its path inside the extension.
 #ifndef CHROME_BROWSER_EXTENSIONS_CHROME_COMPONENT_EXTENSION_RESOURCE_MANAGER_H_
 #define CHROME_BROWSER_EXTENSIONS_CHROME_COMPONENT_EXTENSION_RESOURCE_MANAGER_H_
 
@@ -19,10 +21,12 @@ struct ResourcePath;
 
 namespace extensions {
 
-class ChromeComponentExtensionResourceManager : public ComponentExtensionResourceManager {
+class ChromeComponentExtensionResourceManager
+    : public ComponentExtensionResourceManager {
  public:
   ChromeComponentExtensionResourceManager();
-  ChromeComponentExtensionResourceManager(const ChromeComponentExtensionResourceManager&) = delete;
+  ChromeComponentExtensionResourceManager(
+      const ChromeComponentExtensionResourceManager&) = delete;
   ChromeComponentExtensionResourceManager& operator=(
       const ChromeComponentExtensionResourceManager&) = delete;
   ~ChromeComponentExtensionResourceManager() override;

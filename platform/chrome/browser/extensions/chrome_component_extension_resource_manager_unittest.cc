@@ -8,7 +8,8 @@
 namespace extensions {
 namespace {
 
-TEST(ChromeComponentExtensionResourceManagerTest, MapsFilesOfEveryTableToTheirResource) {
+TEST(ChromeComponentExtensionResourceManagerTest,
+     MapsFilesOfEveryTableToTheirResource) {
   ChromeComponentExtensionResourceManager manager;
   const struct {
     const char* extension_path;
@@ -17,19 +18,21 @@ TEST(ChromeComponentExtensionResourceManagerTest, MapsFilesOfEveryTableToTheirRe
   } kCases[] = {
       {"pdf", "index.html", IDR_PDF_INDEX_HTML},
       {"pdf", "main.js", IDR_PDF_MAIN_JS},
-      {"web_store", "webstore_icon_128.svg", IDR_WEB_STORE_WEBSTORE_ICON_128_SVG},
+      {"web_store", "webstore_icon_128.svg",
+       IDR_WEB_STORE_WEBSTORE_ICON_128_SVG},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.resource_path);
     int id = 0;
-    EXPECT_TRUE(manager.IsComponentExtensionResource(base::FilePath(test_case.extension_path),
-                                                     base::FilePath(test_case.resource_path),
-                                                     &id));
+    EXPECT_TRUE(manager.IsComponentExtensionResource(
+        base::FilePath(test_case.extension_path),
+        base::FilePath(test_case.resource_path), &id));
     EXPECT_EQ(id, test_case.id);
   }
 }
 
-TEST(ChromeComponentExtensionResourceManagerTest, RefusesPathsOutsideTheTables) {
+TEST(ChromeComponentExtensionResourceManagerTest,
+     RefusesPathsOutsideTheTables) {
   ChromeComponentExtensionResourceManager manager;
   const struct {
     const char* extension_path;
@@ -45,9 +48,9 @@ TEST(ChromeComponentExtensionResourceManagerTest, RefusesPathsOutsideTheTables) 
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.resource_path);
     int id = -1;
-    EXPECT_FALSE(manager.IsComponentExtensionResource(base::FilePath(test_case.extension_path),
-                                                      base::FilePath(test_case.resource_path),
-                                                      &id));
+    EXPECT_FALSE(manager.IsComponentExtensionResource(
+        base::FilePath(test_case.extension_path),
+        base::FilePath(test_case.resource_path), &id));
     EXPECT_EQ(id, -1);
   }
 }

@@ -7,7 +7,8 @@
 namespace extensions {
 
 ChromeExtensionsBrowserClient::ChromeExtensionsBrowserClient()
-    : resource_manager_(std::make_unique<ChromeComponentExtensionResourceManager>()) {}
+    : resource_manager_(
+          std::make_unique<ChromeComponentExtensionResourceManager>()) {}
 
 ChromeExtensionsBrowserClient::~ChromeExtensionsBrowserClient() = default;
 
@@ -21,7 +22,8 @@ PrefService* ChromeExtensionsBrowserClient::GetPrefServiceForContext(
   return Profile::FromBrowserContext(context)->GetPrefs();
 }
 
-ExtensionSystemProvider* ChromeExtensionsBrowserClient::GetExtensionSystemFactory() {
+ExtensionSystemProvider*
+ChromeExtensionsBrowserClient::GetExtensionSystemFactory() {
   return ExtensionSystemFactory::GetInstance();
 }
 

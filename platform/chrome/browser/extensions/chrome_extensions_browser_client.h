@@ -1,6 +1,6 @@
-// Mirrors the platform's extensions::ChromeExtensionsBrowserClient: the browser's answers to the
-// extension system, over profiles. The browser process owns one and sets it as the process's client
-// at start-up.
+// Mirrors the platform's extensions::ChromeExtensionsBrowserClient: the
+// browser's answers to the extension system, over profiles. The browser process
+// owns one and sets it as the process's client at start-up.
 #ifndef CHROME_BROWSER_EXTENSIONS_CHROME_EXTENSIONS_BROWSER_CLIENT_H_
 #define CHROME_BROWSER_EXTENSIONS_CHROME_EXTENSIONS_BROWSER_CLIENT_H_
 
@@ -16,17 +16,22 @@ class ChromeExtensionsBrowserClient : public ExtensionsBrowserClient {
  public:
   ChromeExtensionsBrowserClient();
   ChromeExtensionsBrowserClient(const ChromeExtensionsBrowserClient&) = delete;
-  ChromeExtensionsBrowserClient& operator=(const ChromeExtensionsBrowserClient&) = delete;
+  ChromeExtensionsBrowserClient& operator=(
+      const ChromeExtensionsBrowserClient&) = delete;
   ~ChromeExtensionsBrowserClient() override;
 
   // ExtensionsBrowserClient:
-  content::BrowserContext* GetOriginalContext(content::BrowserContext* context) override;
-  PrefService* GetPrefServiceForContext(content::BrowserContext* context) override;
+  content::BrowserContext* GetOriginalContext(
+      content::BrowserContext* context) override;
+  PrefService* GetPrefServiceForContext(
+      content::BrowserContext* context) override;
   ExtensionSystemProvider* GetExtensionSystemFactory() override;
-  const ComponentExtensionResourceManager* GetComponentExtensionResourceManager() override;
+  const ComponentExtensionResourceManager*
+  GetComponentExtensionResourceManager() override;
 
  private:
-  const std::unique_ptr<ChromeComponentExtensionResourceManager> resource_manager_;
+  const std::unique_ptr<ChromeComponentExtensionResourceManager>
+      resource_manager_;
 };
 
 }  // namespace extensions

@@ -25,7 +25,8 @@ ComponentLoader::ComponentExtensionInfo::ComponentExtensionInfo(
 
 ComponentLoader::ComponentExtensionInfo::ComponentExtensionInfo(
     ComponentExtensionInfo&&) noexcept = default;
-ComponentLoader::ComponentExtensionInfo& ComponentLoader::ComponentExtensionInfo::operator=(
+ComponentLoader::ComponentExtensionInfo&
+ComponentLoader::ComponentExtensionInfo::operator=(
     ComponentExtensionInfo&&) noexcept = default;
 ComponentLoader::ComponentExtensionInfo::~ComponentExtensionInfo() = default;
 
@@ -40,19 +41,23 @@ void ComponentLoader::LoadAll() {
   }
 }
 
-std::string ComponentLoader::Add(int manifest_resource_id, const base::FilePath& root_directory) {
-  if (!ignore_allowlist_for_testing_ && !IsComponentExtensionAllowlisted(manifest_resource_id)) {
+std::string ComponentLoader::Add(int manifest_resource_id,
+                                 const base::FilePath& root_directory) {
+  if (!ignore_allowlist_for_testing_ &&
+      !IsComponentExtensionAllowlisted(manifest_resource_id)) {
     return std::string();
   }
   std::string_view manifest_contents =
-      ui::ResourceBundle::GetSharedInstance().GetRawDataResource(manifest_resource_id);
+      ui::ResourceBundle::GetSharedInstance().GetRawDataResource(
+          manifest_resource_id);
   return Add(manifest_contents, root_directory, /*skip_allowlist=*/true);
 }
 
 std::string ComponentLoader::Add(std::string_view manifest_contents,
                                  const base::FilePath& root_directory,
                                  bool skip_allowlist) {
-  // The manifest is kept for the loader's life, so that LoadAll can run at any time.
+  // The manifest is kept for the loader's life, so that LoadAll can run at any
+  // time.
   std::optional<base::Value::Dict> manifest = ParseManifest(manifest_contents);
   if (!manifest) {
     return std::string();
@@ -63,10 +68,12 @@ std::string ComponentLoader::Add(std::string_view manifest_contents,
 std::string ComponentLoader::Add(base::Value::Dict parsed_manifest,
                                  const base::FilePath& root_directory,
                                  bool /*skip_allowlist*/) {
-  // The platform's allow-list by extension identifier is not part of the stand-in.
+  // The platform's allow-list by extension identifier is not part of the
+  // stand-in.
   ComponentExtensionInfo info(std::move(parsed_manifest), root_directory);
   if (Exists(info.extension_id)) {
-    LOG(ERROR) << "Component extension " << info.extension_id << " is already registered";
+    LOG(ERROR) << "Component extension " << info.extension_id
+               << " is already registered";
     return std::string();
   }
   component_extensions_.push_back(std::move(info));
@@ -78,7 +85,8 @@ std::string ComponentLoader::Add(base::Value::Dict parsed_manifest,
 }
 
 void ComponentLoader::Remove(const ExtensionId& id) {
-  for (auto it = component_extensions_.begin(); it != component_extensions_.end(); ++it) {
+  for (auto it = component_extensions_.begin();
+       it != component_extensions_.end(); ++it) {
     if (it->extension_id == id) {
       component_extensions_.erase(it);
       Unload(id);
@@ -96,7 +104,8 @@ bool ComponentLoader::Exists(const ExtensionId& id) const {
   return false;
 }
 
-std::vector<ExtensionId> ComponentLoader::GetRegisteredComponentExtensionsIds() const {
+std::vector<ExtensionId> ComponentLoader::GetRegisteredComponentExtensionsIds()
+    const {
   std::vector<ExtensionId> ids;
   for (const ComponentExtensionInfo& info : component_extensions_) {
     ids.push_back(info.extension_id);
@@ -104,7 +113,8 @@ std::vector<ExtensionId> ComponentLoader::GetRegisteredComponentExtensionsIds() 
   return ids;
 }
 
-void ComponentLoader::AddDefaultComponentExtensions(bool skip_session_components) {
+void ComponentLoader::AddDefaultComponentExtensions(
+    bool skip_session_components) {
   // Component extensions with background pages are added in
   // AddDefaultComponentExtensionsWithBackgroundPages, not here.
   if (!skip_session_components) {
@@ -117,7 +127,8 @@ void ComponentLoader::AddDefaultComponentExtensions(bool skip_session_components
 
 std::optional<base::Value::Dict> ComponentLoader::ParseManifest(
     std::string_view manifest_contents) const {
-  std::optional<base::Value> manifest = base::JSONReader::Read(manifest_contents);
+  std::optional<base::Value> manifest =
+      base::JSONReader::Read(manifest_contents);
   if (!manifest || !manifest->is_dict()) {
     LOG(ERROR) << "Failed to parse extension manifest.";
     return std::nullopt;
@@ -135,8 +146,9 @@ void ComponentLoader::AddPdfViewer() {
 
 void ComponentLoader::AddDefaultComponentExtensionsWithBackgroundPages(
     bool skip_session_components) {
-  // The platform's component extensions with background pages (speech synthesis, document
-  // helpers) each come with a feature that the stand-in does not build, so none is added here.
+  // The platform's component extensions with background pages (speech
+  // synthesis, document helpers) each come with a feature that the stand-in
+  // does not build, so none is added here.
   if (skip_session_components) {
     return;
   }
@@ -152,7 +164,8 @@ void ComponentLoader::Load(const ComponentExtensionInfo& info) {
   CHECK_EQ(info.extension_id, extension->id()) << extension->name();
   ExtensionRegistry* registry = ExtensionRegistry::Get(profile_);
   if (!registry) {
-    LOG(ERROR) << "No extension registry to load " << extension->id() << " into";
+    LOG(ERROR) << "No extension registry to load " << extension->id()
+               << " into";
     return;
   }
   if (registry->AddEnabled(extension)) {
@@ -168,18 +181,23 @@ void ComponentLoader::Unload(const ExtensionId& id) {
   if (!registry) {
     return;
   }
-  // The registry's reference goes with the set; this one keeps the extension for the observers.
-  scoped_refptr<const Extension> extension(registry->enabled_extensions().GetByID(id));
+  // The registry's reference goes with the set; this one keeps the extension
+  // for the observers.
+  scoped_refptr<const Extension> extension(
+      registry->enabled_extensions().GetByID(id));
   if (extension && registry->RemoveEnabled(id)) {
-    registry->TriggerOnUnloaded(extension.get(), UnloadedExtensionReason::UNINSTALL);
+    registry->TriggerOnUnloaded(extension.get(),
+                                UnloadedExtensionReason::UNINSTALL);
   }
 }
 
 scoped_refptr<const Extension> ComponentLoader::CreateExtension(
     const ComponentExtensionInfo& info,
     std::string* utf8_error) {
-  // The extension derives its identifier by the same rule as GenerateId, and checks a stated one.
-  return Extension::Create(info.root_directory, mojom::ManifestLocation::kComponent, info.manifest,
+  // The extension derives its identifier by the same rule as GenerateId, and
+  // checks a stated one.
+  return Extension::Create(info.root_directory,
+                           mojom::ManifestLocation::kComponent, info.manifest,
                            Extension::NO_FLAGS, utf8_error);
 }
 

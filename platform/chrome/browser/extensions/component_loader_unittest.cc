@@ -22,7 +22,9 @@ using ::testing::ElementsAre;
 
 class LoadRecorder : public ExtensionRegistryObserver {
  public:
-  explicit LoadRecorder(ExtensionRegistry* registry) { observation_.Observe(registry); }
+  explicit LoadRecorder(ExtensionRegistry* registry) {
+    observation_.Observe(registry);
+  }
 
   void OnExtensionLoaded(content::BrowserContext* /*context*/,
                          const Extension* extension) override {
@@ -37,30 +39,39 @@ class LoadRecorder : public ExtensionRegistryObserver {
   std::vector<std::string> events;
 
  private:
-  base::ScopedObservation<ExtensionRegistry, ExtensionRegistryObserver> observation_{this};
+  base::ScopedObservation<ExtensionRegistry, ExtensionRegistryObserver>
+      observation_{this};
 };
 
 class ComponentLoaderTest : public testing::Test {
  protected:
-  ExtensionRegistry* registry() { return ExtensionRegistry::Get(env_.profile()); }
+  ExtensionRegistry* registry() {
+    return ExtensionRegistry::Get(env_.profile());
+  }
 
   TestExtensionEnvironment env_;
 };
 
-const ExtensionId kWebStoreId = crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"));
-const ExtensionId kPdfId = crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"));
+const ExtensionId kWebStoreId =
+    crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"));
+const ExtensionId kPdfId =
+    crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"));
 
-TEST_F(ComponentLoaderTest, LoadsTheDefaultComponentExtensionsFromTheResourcePack) {
+TEST_F(ComponentLoaderTest,
+       LoadsTheDefaultComponentExtensionsFromTheResourcePack) {
   LoadRecorder recorder(registry());
   ComponentLoader loader(env_.profile());
   loader.AddDefaultComponentExtensions(/*skip_session_components=*/false);
-  EXPECT_THAT(loader.GetRegisteredComponentExtensionsIds(), ElementsAre(kWebStoreId, kPdfId));
+  EXPECT_THAT(loader.GetRegisteredComponentExtensionsIds(),
+              ElementsAre(kWebStoreId, kPdfId));
   // Nothing is loaded before LoadAll.
   EXPECT_TRUE(registry()->enabled_extensions().empty());
 
   loader.LoadAll();
-  EXPECT_THAT(recorder.events, ElementsAre("loaded Web Store", "loaded PDF Viewer"));
-  const Extension* web_store = registry()->enabled_extensions().GetByID(kWebStoreId);
+  EXPECT_THAT(recorder.events,
+              ElementsAre("loaded Web Store", "loaded PDF Viewer"));
+  const Extension* web_store =
+      registry()->enabled_extensions().GetByID(kWebStoreId);
   ASSERT_TRUE(web_store);
   EXPECT_EQ(web_store->location(), mojom::ManifestLocation::kComponent);
   EXPECT_TRUE(web_store->is_hosted_app());
@@ -79,7 +90,8 @@ TEST_F(ComponentLoaderTest, AddedAfterLoadAllLoadsAtOnceAndRemoveUnloads) {
   LoadRecorder recorder(registry());
   ComponentLoader loader(env_.profile());
   loader.LoadAll();
-  const std::string id = loader.Add(IDR_PDF_MANIFEST_JSON, base::FilePath("pdf"));
+  const std::string id =
+      loader.Add(IDR_PDF_MANIFEST_JSON, base::FilePath("pdf"));
   EXPECT_EQ(id, kPdfId);
   EXPECT_TRUE(loader.Exists(kPdfId));
   EXPECT_TRUE(registry()->enabled_extensions().Contains(kPdfId));
@@ -90,24 +102,29 @@ TEST_F(ComponentLoaderTest, AddedAfterLoadAllLoadsAtOnceAndRemoveUnloads) {
   loader.Remove(kPdfId);
   EXPECT_FALSE(loader.Exists(kPdfId));
   EXPECT_FALSE(registry()->enabled_extensions().Contains(kPdfId));
-  EXPECT_THAT(recorder.events, ElementsAre("loaded PDF Viewer", "unloaded PDF Viewer"));
+  EXPECT_THAT(recorder.events,
+              ElementsAre("loaded PDF Viewer", "unloaded PDF Viewer"));
 }
 
 TEST_F(ComponentLoaderTest, BadManifestsAreNotLoaded) {
   ComponentLoader loader(env_.profile());
   loader.LoadAll();
   // Not a dictionary: refused at once.
-  EXPECT_EQ(loader.Add("[1, 2]", base::FilePath("a"), /*skip_allowlist=*/true), "");
-  EXPECT_EQ(loader.Add("{\"name\": ", base::FilePath("a"), /*skip_allowlist=*/true), "");
+  EXPECT_EQ(loader.Add("[1, 2]", base::FilePath("a"), /*skip_allowlist=*/true),
+            "");
+  EXPECT_EQ(
+      loader.Add("{\"name\": ", base::FilePath("a"), /*skip_allowlist=*/true),
+      "");
   // A dictionary that is no valid manifest is registered but cannot load.
-  const std::string id =
-      loader.Add(R"({"manifest_version": 3, "version": "1"})", base::FilePath("b"), true);
+  const std::string id = loader.Add(
+      R"({"manifest_version": 3, "version": "1"})", base::FilePath("b"), true);
   EXPECT_FALSE(id.empty());
   EXPECT_FALSE(registry()->GetInstalledExtension(id));
 }
 
 TEST(ComponentLoaderDeathTest, RefusesAManifestOutsideTheAllowList) {
-  // The environment runs pool threads, so the child re-runs the test from the start.
+  // The environment runs pool threads, so the child re-runs the test from the
+  // start.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TestExtensionEnvironment env;
   ComponentLoader loader(env.profile());

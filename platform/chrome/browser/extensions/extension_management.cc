@@ -22,8 +22,10 @@ ExtensionManagement::~ExtensionManagement() = default;
 
 ExtensionIdSet ExtensionManagement::GetForcePinnedList() const {
   ExtensionIdSet force_pinned;
-  for (const auto [id, settings] : prefs_->GetDict(pref_names::kExtensionManagement)) {
-    // Other keys ("*", update URLs) carry settings for groups of extensions, not pins.
+  for (const auto [id, settings] :
+       prefs_->GetDict(pref_names::kExtensionManagement)) {
+    // Other keys ("*", update URLs) carry settings for groups of extensions,
+    // not pins.
     if (!crx_file::id_util::IdIsValid(id) || !settings.is_dict()) {
       continue;
     }
@@ -34,7 +36,8 @@ ExtensionIdSet ExtensionManagement::GetForcePinnedList() const {
     if (pin->is_string() && pin->GetString() == kForcePinned) {
       force_pinned.insert(id);
     } else if (!pin->is_string() || pin->GetString() != kDefaultUnpinned) {
-      LOG(WARNING) << "Ignoring the invalid \"" << kToolbarPin << "\" setting of extension " << id;
+      LOG(WARNING) << "Ignoring the invalid \"" << kToolbarPin
+                   << "\" setting of extension " << id;
     }
   }
   return force_pinned;

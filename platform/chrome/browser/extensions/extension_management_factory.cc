@@ -14,23 +14,26 @@ ExtensionManagement* ExtensionManagementFactory::GetForBrowserContext(
 
 // static
 ExtensionManagementFactory* ExtensionManagementFactory::GetInstance() {
-  static ExtensionManagementFactory* const instance = new ExtensionManagementFactory();
+  static ExtensionManagementFactory* const instance =
+      new ExtensionManagementFactory();
   return instance;
 }
 
 ExtensionManagementFactory::ExtensionManagementFactory()
-    : ProfileKeyedServiceFactory("ExtensionManagement",
-                                 ProfileSelections::Builder()
-                                     .WithRegular(ProfileSelection::kRedirectedToOriginal)
-                                     .WithGuest(ProfileSelection::kRedirectedToOriginal)
-                                     .Build()) {}
+    : ProfileKeyedServiceFactory(
+          "ExtensionManagement",
+          ProfileSelections::Builder()
+              .WithRegular(ProfileSelection::kRedirectedToOriginal)
+              .WithGuest(ProfileSelection::kRedirectedToOriginal)
+              .Build()) {}
 
 ExtensionManagementFactory::~ExtensionManagementFactory() = default;
 
-std::unique_ptr<KeyedService> ExtensionManagementFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+ExtensionManagementFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
-  return std::make_unique<ExtensionManagement>(Profile::FromBrowserContext(context)->GetPrefs());
+  return std::make_unique<ExtensionManagement>(
+      Profile::FromBrowserContext(context)->GetPrefs());
 }
-
 
 }  // namespace extensions

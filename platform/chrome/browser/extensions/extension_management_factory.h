@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::ExtensionManagementFactory: one ExtensionManagement per regular
-// profile over its preferences, shared with its off-the-record profiles.
+// Mirrors the platform's extensions::ExtensionManagementFactory: one
+// ExtensionManagement per regular profile over its preferences, shared with its
+// off-the-record profiles.
 #ifndef CHROME_BROWSER_EXTENSIONS_EXTENSION_MANAGEMENT_FACTORY_H_
 #define CHROME_BROWSER_EXTENSIONS_EXTENSION_MANAGEMENT_FACTORY_H_
 
@@ -14,9 +15,11 @@ class ExtensionManagement;
 class ExtensionManagementFactory : public ProfileKeyedServiceFactory {
  public:
   ExtensionManagementFactory(const ExtensionManagementFactory&) = delete;
-  ExtensionManagementFactory& operator=(const ExtensionManagementFactory&) = delete;
+  ExtensionManagementFactory& operator=(const ExtensionManagementFactory&) =
+      delete;
 
-  static ExtensionManagement* GetForBrowserContext(content::BrowserContext* context);
+  static ExtensionManagement* GetForBrowserContext(
+      content::BrowserContext* context);
   static ExtensionManagementFactory* GetInstance();
 
  private:

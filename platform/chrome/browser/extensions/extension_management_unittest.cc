@@ -22,10 +22,12 @@ constexpr char kB[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
 void SetManagement(PrefService* prefs, const char* json) {
   std::optional<base::Value> value = base::JSONReader::Read(json);
   ASSERT_TRUE(value && value->is_dict()) << json;
-  prefs->SetDict(pref_names::kExtensionManagement, std::move(*value).TakeDict());
+  prefs->SetDict(pref_names::kExtensionManagement,
+                 std::move(*value).TakeDict());
 }
 
-TEST(ExtensionManagementTest, ForcePinsOnlyExtensionsWhoseToolbarPinIsForcePinned) {
+TEST(ExtensionManagementTest,
+     ForcePinsOnlyExtensionsWhoseToolbarPinIsForcePinned) {
   TestExtensionEnvironment env;
   ExtensionManagement* management =
       ExtensionManagementFactory::GetForBrowserContext(env.profile());
@@ -45,14 +47,16 @@ TEST(ExtensionManagementTest, ForcePinsOnlyExtensionsWhoseToolbarPinIsForcePinne
   EXPECT_THAT(management->GetForcePinnedList(), ElementsAre(kA));
 
   // Each answer follows the settings of the moment.
-  SetManagement(env.profile()->GetPrefs(),
-                R"({"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb": {"toolbar_pin": "force_pinned"}})");
+  SetManagement(
+      env.profile()->GetPrefs(),
+      R"({"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb": {"toolbar_pin": "force_pinned"}})");
   EXPECT_THAT(management->GetForcePinnedList(), ElementsAre(kB));
 }
 
 TEST(ExtensionManagementTest, IncognitoProfileSharesItsOriginalsSettings) {
   TestExtensionEnvironment env;
-  TestingProfile* incognito = TestingProfile::Builder().BuildIncognito(env.profile());
+  TestingProfile* incognito =
+      TestingProfile::Builder().BuildIncognito(env.profile());
   EXPECT_EQ(ExtensionManagementFactory::GetForBrowserContext(incognito),
             ExtensionManagementFactory::GetForBrowserContext(env.profile()));
 }

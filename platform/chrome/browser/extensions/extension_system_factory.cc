@@ -13,26 +13,30 @@ ExtensionSystemFactory* ExtensionSystemFactory::GetInstance() {
   return instance;
 }
 
-ExtensionSystem* ExtensionSystemFactory::GetForBrowserContext(content::BrowserContext* context) {
-  return static_cast<ExtensionSystem*>(GetServiceForBrowserContext(context, /*create=*/true));
+ExtensionSystem* ExtensionSystemFactory::GetForBrowserContext(
+    content::BrowserContext* context) {
+  return static_cast<ExtensionSystem*>(
+      GetServiceForBrowserContext(context, /*create=*/true));
 }
 
 ExtensionSystemFactory::ExtensionSystemFactory()
-    : ProfileKeyedServiceFactory("ExtensionSystem",
-                                 ProfileSelections::Builder()
-                                     .WithRegular(ProfileSelection::kRedirectedToOriginal)
-                                     .WithGuest(ProfileSelection::kRedirectedToOriginal)
-                                     .Build()) {
+    : ProfileKeyedServiceFactory(
+          "ExtensionSystem",
+          ProfileSelections::Builder()
+              .WithRegular(ProfileSelection::kRedirectedToOriginal)
+              .WithGuest(ProfileSelection::kRedirectedToOriginal)
+              .Build()) {
   DependsOn(ExtensionRegistryFactory::GetInstance());
   DependsOn(ExtensionPrefsFactory::GetInstance());
 }
 
 ExtensionSystemFactory::~ExtensionSystemFactory() = default;
 
-std::unique_ptr<KeyedService> ExtensionSystemFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+ExtensionSystemFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
-  return std::make_unique<ExtensionSystemImpl>(Profile::FromBrowserContext(context));
+  return std::make_unique<ExtensionSystemImpl>(
+      Profile::FromBrowserContext(context));
 }
-
 
 }  // namespace extensions

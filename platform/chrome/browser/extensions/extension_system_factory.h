@@ -1,6 +1,6 @@
-// Mirrors the platform's extensions::ExtensionSystemFactory: one ExtensionSystemImpl per regular
-// profile, shared with its off-the-record profiles, built after the registry and the preferences it
-// uses.
+// Mirrors the platform's extensions::ExtensionSystemFactory: one
+// ExtensionSystemImpl per regular profile, shared with its off-the-record
+// profiles, built after the registry and the preferences it uses.
 #ifndef CHROME_BROWSER_EXTENSIONS_EXTENSION_SYSTEM_FACTORY_H_
 #define CHROME_BROWSER_EXTENSIONS_EXTENSION_SYSTEM_FACTORY_H_
 
@@ -20,7 +20,8 @@ class ExtensionSystemFactory : public ExtensionSystemProvider,
   static ExtensionSystemFactory* GetInstance();
 
   // ExtensionSystemProvider:
-  ExtensionSystem* GetForBrowserContext(content::BrowserContext* context) override;
+  ExtensionSystem* GetForBrowserContext(
+      content::BrowserContext* context) override;
 
  private:
   ExtensionSystemFactory();

@@ -7,7 +7,8 @@
 
 namespace extensions {
 
-ExtensionSystemImpl::ExtensionSystemImpl(Profile* profile) : profile_(profile) {}
+ExtensionSystemImpl::ExtensionSystemImpl(Profile* profile)
+    : profile_(profile) {}
 
 ExtensionSystemImpl::~ExtensionSystemImpl() = default;
 

@@ -1,7 +1,8 @@
-// Mirrors the platform's extensions::ExtensionSystemImpl: a regular profile's extension system,
-// shared with its off-the-record profiles. Its start adds the default component extensions to its
-// ComponentLoader, loads them, then signals ready. Left out: the extension service, installed
-// extensions and their loading from the profile, and the system's other parts.
+// Mirrors the platform's extensions::ExtensionSystemImpl: a regular profile's
+// extension system, shared with its off-the-record profiles. Its start adds the
+// default component extensions to its ComponentLoader, loads them, then signals
+// ready. Left out: the extension service, installed extensions and their
+// loading from the profile, and the system's other parts.
 #ifndef CHROME_BROWSER_EXTENSIONS_EXTENSION_SYSTEM_IMPL_H_
 #define CHROME_BROWSER_EXTENSIONS_EXTENSION_SYSTEM_IMPL_H_
 

@@ -19,7 +19,8 @@
 namespace extensions {
 namespace {
 
-TEST(ExtensionSystemImplTest, ANewProfileStartsItsExtensionSystemWithTheComponentExtensions) {
+TEST(ExtensionSystemImplTest,
+     ANewProfileStartsItsExtensionSystemWithTheComponentExtensions) {
   content::BrowserTaskEnvironment task_environment;
   ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
       {kBrowserResourcesPack, kBrowserResourcesPackSize});
@@ -35,12 +36,16 @@ TEST(ExtensionSystemImplTest, ANewProfileStartsItsExtensionSystemWithTheComponen
     ExtensionSystem* system = ExtensionSystem::Get(profile);
     ASSERT_TRUE(system);
     EXPECT_TRUE(system->is_ready());
-    const ExtensionSet& enabled = ExtensionRegistry::Get(profile)->enabled_extensions();
-    EXPECT_TRUE(enabled.Contains(crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"))));
-    EXPECT_TRUE(enabled.Contains(crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"))));
+    const ExtensionSet& enabled =
+        ExtensionRegistry::Get(profile)->enabled_extensions();
+    EXPECT_TRUE(enabled.Contains(
+        crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"))));
+    EXPECT_TRUE(enabled.Contains(
+        crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"))));
 
     // The incognito profile shares the system; a second start changes nothing.
-    Profile* incognito = profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+    Profile* incognito =
+        profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
     EXPECT_EQ(ExtensionSystem::Get(incognito), system);
     system->InitForRegularProfile(true);
     EXPECT_EQ(enabled.size(), 2u);

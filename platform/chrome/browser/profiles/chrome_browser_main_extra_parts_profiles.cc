@@ -1,8 +1,8 @@
 #include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
 
 #include "chrome/browser/captive_portal/captive_portal_service_factory.h"
-#include "chrome/browser/live_caption/live_translate_controller_factory.h"
 #include "chrome/browser/extensions/browser_context_keyed_service_factories.h"
+#include "chrome/browser/live_caption/live_translate_controller_factory.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model_factory.h"
 
 // static

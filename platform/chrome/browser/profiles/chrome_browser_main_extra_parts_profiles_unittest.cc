@@ -23,10 +23,12 @@ TEST(ChromeBrowserMainExtraPartsProfilesTest, BuildsEveryFactoryOnceInOrder) {
            ->GetConstructionOrderForTesting()) {
     names.push_back(factory->name());
   }
-  EXPECT_THAT(names, ElementsAre("ExtensionRegistry", "EventRouter", "ExtensionPrefs",
-                                 "StorageFrontend", "ExtensionManagement", "ExtensionSystem",
-                                 "ToolbarActionsModel", "LiveTranslateController",
-                                 "captive_portal::CaptivePortalService"));
+  EXPECT_THAT(
+      names,
+      ElementsAre("ExtensionRegistry", "EventRouter", "ExtensionPrefs",
+                  "StorageFrontend", "ExtensionManagement", "ExtensionSystem",
+                  "ToolbarActionsModel", "LiveTranslateController",
+                  "captive_portal::CaptivePortalService"));
 }
 
 }  // namespace

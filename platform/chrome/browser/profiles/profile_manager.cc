@@ -119,8 +119,10 @@ Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
 }
 
 void ProfileManager::DoFinalInitForServices(Profile* profile) {
-  // The component extensions load in every profile that has an extension system.
-  if (extensions::ExtensionSystem* extension_system = extensions::ExtensionSystem::Get(profile)) {
+  // The component extensions load in every profile that has an extension
+  // system.
+  if (extensions::ExtensionSystem* extension_system =
+          extensions::ExtensionSystem::Get(profile)) {
     extension_system->InitForRegularProfile(/*extensions_enabled=*/true);
   }
 }

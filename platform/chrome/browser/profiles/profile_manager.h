@@ -55,7 +55,8 @@ class ProfileManager {
 
  private:
   bool IsAllowedProfilePath(const base::FilePath& path) const;
-  // Starts what a new profile runs once its services exist: its extension system.
+  // Starts what a new profile runs once its services exist: its extension
+  // system.
   void DoFinalInitForServices(Profile* profile);
 
   const base::FilePath user_data_dir_;

@@ -8,7 +8,8 @@ NewTabURLDetails::NewTabURLDetails(const GURL& url, NewTabURLState state)
     : url(url), state(state) {}
 
 NewTabURLDetails::NewTabURLDetails(const NewTabURLDetails&) = default;
-NewTabURLDetails& NewTabURLDetails::operator=(const NewTabURLDetails&) = default;
+NewTabURLDetails& NewTabURLDetails::operator=(const NewTabURLDetails&) =
+    default;
 NewTabURLDetails::~NewTabURLDetails() = default;
 
 // static

@@ -1,9 +1,11 @@
-// Mirrors the platform's new-tab URL lookup of chrome/browser/search: which URL a profile's new-tab
-// page resolves to, with the state of that answer. An off-the-record or guest profile has its own
-// incognito page (an empty URL). The platform otherwise asks the default search provider for its
-// new-tab page and checks it (secure scheme, supervised-user filter); the stand-in has no search
-// providers, so the answer is the platform's own page, "chrome://new-tab-page/", as the platform
-// gives it for its default provider. Left out: instant and search-provider logic, URL rewriting.
+// Mirrors the platform's new-tab URL lookup of chrome/browser/search: which URL
+// a profile's new-tab page resolves to, with the state of that answer. An
+// off-the-record or guest profile has its own incognito page (an empty URL).
+// The platform otherwise asks the default search provider for its new-tab page
+// and checks it (secure scheme, supervised-user filter); the stand-in has no
+// search providers, so the answer is the platform's own page,
+// "chrome://new-tab-page/", as the platform gives it for its default provider.
+// Left out: instant and search-provider logic, URL rewriting.
 #ifndef CHROME_BROWSER_SEARCH_SEARCH_H_
 #define CHROME_BROWSER_SEARCH_SEARCH_H_
 

@@ -15,13 +15,16 @@ TEST(SearchTest, NewTabPageOfEachKindOfProfile) {
   EXPECT_EQ(regular.state, NEW_TAB_URL_VALID);
   EXPECT_EQ(GetNewTabPageURL(&profile), GURL("chrome://new-tab-page/"));
 
-  TestingProfile* incognito = TestingProfile::Builder().BuildIncognito(&profile);
+  TestingProfile* incognito =
+      TestingProfile::Builder().BuildIncognito(&profile);
   NewTabURLDetails off_the_record = NewTabURLDetails::ForProfile(incognito);
   EXPECT_TRUE(off_the_record.url.is_empty());
   EXPECT_EQ(off_the_record.state, NEW_TAB_URL_INCOGNITO);
 
-  std::unique_ptr<TestingProfile> guest = TestingProfile::Builder().SetGuestSession().Build();
-  EXPECT_EQ(NewTabURLDetails::ForProfile(guest.get()).state, NEW_TAB_URL_INCOGNITO);
+  std::unique_ptr<TestingProfile> guest =
+      TestingProfile::Builder().SetGuestSession().Build();
+  EXPECT_EQ(NewTabURLDetails::ForProfile(guest.get()).state,
+            NEW_TAB_URL_INCOGNITO);
 
   EXPECT_EQ(NewTabURLDetails::ForProfile(nullptr).state, NEW_TAB_URL_BAD);
 }

@@ -24,7 +24,8 @@ TestingBrowserProcess* TestingBrowserProcess::GetGlobal() {
 }
 
 TestingBrowserProcess::TestingBrowserProcess()
-    : extensions_browser_client_(std::make_unique<extensions::ChromeExtensionsBrowserClient>()) {
+    : extensions_browser_client_(
+          std::make_unique<extensions::ChromeExtensionsBrowserClient>()) {
   extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
 }
 

@@ -2,8 +2,8 @@
 // tests, into which a test puts the local state and profile manager it needs
 // (both absent at first, as early in a real start). CreateInstance() makes it
 // the global; DeleteInstance() removes it. Like the browser's, it sets the
-// process's extension system client for its life. Left out: the platform's other
-// browser-wide test doubles.
+// process's extension system client for its life. Left out: the platform's
+// other browser-wide test doubles.
 #ifndef CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
 #define CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
 
@@ -42,8 +42,10 @@ class TestingBrowserProcess : public BrowserProcess {
   PrefService* local_state_ = nullptr;
   std::unique_ptr<ProfileManager> profile_manager_;
   bool is_shutting_down_ = false;
-  // As in the browser, the process's extensions::ExtensionsBrowserClient for this object's life.
-  std::unique_ptr<extensions::ChromeExtensionsBrowserClient> extensions_browser_client_;
+  // As in the browser, the process's extensions::ExtensionsBrowserClient for
+  // this object's life.
+  std::unique_ptr<extensions::ChromeExtensionsBrowserClient>
+      extensions_browser_client_;
 };
 
 #endif  // CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_

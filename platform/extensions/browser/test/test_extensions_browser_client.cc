@@ -2,7 +2,8 @@
 
 namespace extensions {
 
-TestExtensionsBrowserClient::TestExtensionsBrowserClient(content::BrowserContext* main_context)
+TestExtensionsBrowserClient::TestExtensionsBrowserClient(
+    content::BrowserContext* main_context)
     : main_context_(main_context) {}
 
 TestExtensionsBrowserClient::~TestExtensionsBrowserClient() = default;
@@ -17,7 +18,8 @@ PrefService* TestExtensionsBrowserClient::GetPrefServiceForContext(
   return pref_service_;
 }
 
-ExtensionSystemProvider* TestExtensionsBrowserClient::GetExtensionSystemFactory() {
+ExtensionSystemProvider*
+TestExtensionsBrowserClient::GetExtensionSystemFactory() {
   return extension_system_factory_;
 }
 

@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::mojom::ManifestLocation (generated there from a mojom file):
-// where an extension was installed from. Only the locations the stand-in installs from.
+// Mirrors the platform's extensions::mojom::ManifestLocation (generated there
+// from a mojom file): where an extension was installed from. Only the locations
+// the stand-in installs from.
 #ifndef EXTENSIONS_COMMON_MOJOM_MANIFEST_MOJOM_SHARED_H_
 #define EXTENSIONS_COMMON_MOJOM_MANIFEST_MOJOM_SHARED_H_
 

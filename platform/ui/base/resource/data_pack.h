@@ -1,7 +1,8 @@
-// Mirrors the platform's ui::DataPack: a read-only set of resources looked up by a 16-bit identifier.
-// The platform maps a .pak file; the stand-in's packs are compiled into the binary as a table of
-// entries that the build generates (cmake/generate_resource_pack.cmake), so it has no file format,
-// no scale factors and no compression.
+// Mirrors the platform's ui::DataPack: a read-only set of resources looked up
+// by a 16-bit identifier. The platform maps a .pak file; the stand-in's packs
+// are compiled into the binary as a table of entries that the build generates
+// (cmake/generate_resource_pack.cmake), so it has no file format, no scale
+// factors and no compression.
 #ifndef UI_BASE_RESOURCE_DATA_PACK_H_
 #define UI_BASE_RESOURCE_DATA_PACK_H_
 
@@ -20,7 +21,8 @@ struct DataPackEntry {
 
 class DataPack {
  public:
-  explicit DataPack(std::span<const DataPackEntry> entries) : entries_(entries) {}
+  explicit DataPack(std::span<const DataPackEntry> entries)
+      : entries_(entries) {}
 
   bool HasResource(uint16_t resource_id) const {
     return GetStringPiece(resource_id).has_value();

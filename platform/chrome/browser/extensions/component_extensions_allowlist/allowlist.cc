@@ -9,8 +9,8 @@ namespace extensions {
 
 namespace {
 
-// Manifests of component extensions that the platform loads only with features the stand-in leaves
-// out; they are allow-listed all the same.
+// Manifests of component extensions that the platform loads only with features
+// the stand-in leaves out; they are allow-listed all the same.
 constexpr int kSpeechSynthesisManifestId = 16601;
 constexpr int kDocumentHelperManifestId = 16602;
 

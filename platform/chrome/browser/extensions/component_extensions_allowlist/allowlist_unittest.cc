@@ -11,10 +11,12 @@ TEST(ComponentExtensionsAllowlistTest, AcceptsThePlatformManifests) {
   }
 }
 
-TEST(ComponentExtensionsAllowlistDeathTest, UnknownManifestLogsItsIdentifierAndStops) {
+TEST(ComponentExtensionsAllowlistDeathTest,
+     UnknownManifestLogsItsIdentifierAndStops) {
   EXPECT_DEATH(IsComponentExtensionAllowlisted(18834),
                "Component extension with manifest 18834 not in allowlist");
-  EXPECT_DEATH(IsComponentExtensionAllowlisted(0), "manifest 0 not in allowlist");
+  EXPECT_DEATH(IsComponentExtensionAllowlisted(0),
+               "manifest 0 not in allowlist");
 }
 
 }  // namespace

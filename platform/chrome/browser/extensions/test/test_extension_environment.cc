@@ -23,7 +23,8 @@ TestExtensionEnvironment::TestExtensionEnvironment()
   // The platform's manifests, which a browser has in its resource pack.
   ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
       {kBrowserResourcesPack, kBrowserResourcesPackSize});
-  // The factories register the extension preferences with the profile's, so they come first.
+  // The factories register the extension preferences with the profile's, so
+  // they come first.
   chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
   ToolbarActionsModelFactory::GetInstance();
   profile_ = std::make_unique<TestingProfile>();
@@ -45,13 +46,15 @@ scoped_refptr<const Extension> TestExtensionEnvironment::MakeExtension(
   manifest.Set("version", "1.0");
   manifest.Merge(manifest_extra.Clone());
   std::string error;
-  scoped_refptr<const Extension> extension = Extension::Create(
-      base::FilePath("/extensions/" + id), location, manifest, Extension::NO_FLAGS, id, &error);
+  scoped_refptr<const Extension> extension =
+      Extension::Create(base::FilePath("/extensions/" + id), location, manifest,
+                        Extension::NO_FLAGS, id, &error);
   CHECK(extension) << error;
   return extension;
 }
 
-void TestExtensionEnvironment::AddEnabled(scoped_refptr<const Extension> extension) {
+void TestExtensionEnvironment::AddEnabled(
+    scoped_refptr<const Extension> extension) {
   ExtensionRegistry* registry = ExtensionRegistry::Get(profile_.get());
   CHECK(registry->AddEnabled(extension));
   registry->TriggerOnLoaded(extension.get());
@@ -59,10 +62,12 @@ void TestExtensionEnvironment::AddEnabled(scoped_refptr<const Extension> extensi
 
 void TestExtensionEnvironment::RemoveEnabled(const ExtensionId& id) {
   ExtensionRegistry* registry = ExtensionRegistry::Get(profile_.get());
-  scoped_refptr<const Extension> extension(registry->enabled_extensions().GetByID(id));
+  scoped_refptr<const Extension> extension(
+      registry->enabled_extensions().GetByID(id));
   CHECK(extension);
   registry->RemoveEnabled(id);
-  registry->TriggerOnUnloaded(extension.get(), UnloadedExtensionReason::DISABLE);
+  registry->TriggerOnUnloaded(extension.get(),
+                              UnloadedExtensionReason::DISABLE);
 }
 
 }  // namespace extensions

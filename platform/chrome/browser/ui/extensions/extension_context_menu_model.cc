@@ -17,18 +17,22 @@ constexpr char16_t kPinToToolbarLabel[] = u"Pin";
 constexpr char16_t kUnpinFromToolbarLabel[] = u"Unpin";
 constexpr char16_t kPinnedByAdminLabel[] = u"Pinned by your administrator";
 
-// Whether the administrator requires the extension to stay pinned to the toolbar.
+// Whether the administrator requires the extension to stay pinned to the
+// toolbar.
 bool IsExtensionForcePinned(const Extension& extension, Profile* profile) {
-  ExtensionManagement* management = ExtensionManagementFactory::GetForBrowserContext(profile);
-  return management && management->GetForcePinnedList().contains(extension.id());
+  ExtensionManagement* management =
+      ExtensionManagementFactory::GetForBrowserContext(profile);
+  return management &&
+         management->GetForcePinnedList().contains(extension.id());
 }
 
 }  // namespace
 
-ExtensionContextMenuModel::ExtensionContextMenuModel(const Extension* extension,
-                                                     Profile* profile,
-                                                     bool can_show_icon_in_toolbar,
-                                                     ContextMenuSource source)
+ExtensionContextMenuModel::ExtensionContextMenuModel(
+    const Extension* extension,
+    Profile* profile,
+    bool can_show_icon_in_toolbar,
+    ContextMenuSource source)
     : extension_id_(extension->id()), extension_(extension), profile_(profile) {
   InitMenu(can_show_icon_in_toolbar, source);
 }
@@ -44,7 +48,8 @@ std::u16string ExtensionContextMenuModel::GetLabelAt(size_t index) const {
   return std::u16string();
 }
 
-std::optional<size_t> ExtensionContextMenuModel::GetIndexOfCommandId(int command_id) const {
+std::optional<size_t> ExtensionContextMenuModel::GetIndexOfCommandId(
+    int command_id) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].command_id == command_id) {
       return i;
@@ -61,7 +66,8 @@ bool ExtensionContextMenuModel::IsCommandIdEnabled(int command_id) const {
   return GetIndexOfCommandId(command_id).has_value();
 }
 
-void ExtensionContextMenuModel::ExecuteCommand(int command_id, int /*event_flags*/) {
+void ExtensionContextMenuModel::ExecuteCommand(int command_id,
+                                               int /*event_flags*/) {
   if (!GetIndexOfCommandId(command_id) || !IsCommandIdEnabled(command_id)) {
     LOG(WARNING) << "Ignoring the unavailable menu command " << command_id;
     return;
@@ -69,14 +75,17 @@ void ExtensionContextMenuModel::ExecuteCommand(int command_id, int /*event_flags
   switch (command_id) {
     case TOGGLE_VISIBILITY: {
       ToolbarActionsModel* model = ToolbarActionsModel::Get(profile_);
-      model->SetActionVisibility(extension_id_, !model->IsActionPinned(extension_id_));
+      model->SetActionVisibility(extension_id_,
+                                 !model->IsActionPinned(extension_id_));
       return;
     }
   }
 }
 
-void ExtensionContextMenuModel::InitMenu(bool can_show_icon_in_toolbar, ContextMenuSource source) {
-  // The extensions menu pins from its own button; only the toolbar button's menu has the toggle.
+void ExtensionContextMenuModel::InitMenu(bool can_show_icon_in_toolbar,
+                                         ContextMenuSource source) {
+  // The extensions menu pins from its own button; only the toolbar button's
+  // menu has the toggle.
   if (source == ContextMenuSource::kToolbarAction && can_show_icon_in_toolbar) {
     items_.push_back({TOGGLE_VISIBILITY});
   }
@@ -86,8 +95,9 @@ std::u16string ExtensionContextMenuModel::GetVisibilityLabel() const {
   if (IsExtensionForcePinned(*extension_, profile_)) {
     return kPinnedByAdminLabel;
   }
-  return ToolbarActionsModel::Get(profile_)->IsActionPinned(extension_id_) ? kUnpinFromToolbarLabel
-                                                                           : kPinToToolbarLabel;
+  return ToolbarActionsModel::Get(profile_)->IsActionPinned(extension_id_)
+             ? kUnpinFromToolbarLabel
+             : kPinToToolbarLabel;
 }
 
 }  // namespace extensions

@@ -1,10 +1,12 @@
-// Mirrors the platform's extensions::ExtensionContextMenuModel: the menu of an extension's toolbar
-// button. The stand-in holds only the pin toggle (TOGGLE_VISIBILITY), shown when the button can sit
-// in the toolbar: "Pin" or "Unpin" as the extension is pinned, and, for an extension that the
-// administrator pins, the label "Pinned by your administrator" with the item disabled. Executing it
-// pins or unpins through the profile's ToolbarActionsModel. The platform derives from
-// ui::SimpleMenuModel and takes a Browser; the stand-in keeps its items itself and takes the
-// profile. Left out: every other item (home page, options, uninstall, site access, inspect).
+// Mirrors the platform's extensions::ExtensionContextMenuModel: the menu of an
+// extension's toolbar button. The stand-in holds only the pin toggle
+// (TOGGLE_VISIBILITY), shown when the button can sit in the toolbar: "Pin" or
+// "Unpin" as the extension is pinned, and, for an extension that the
+// administrator pins, the label "Pinned by your administrator" with the item
+// disabled. Executing it pins or unpins through the profile's
+// ToolbarActionsModel. The platform derives from ui::SimpleMenuModel and takes
+// a Browser; the stand-in keeps its items itself and takes the profile. Left
+// out: every other item (home page, options, uninstall, site access, inspect).
 #ifndef CHROME_BROWSER_UI_EXTENSIONS_EXTENSION_CONTEXT_MENU_MODEL_H_
 #define CHROME_BROWSER_UI_EXTENSIONS_EXTENSION_CONTEXT_MENU_MODEL_H_
 
@@ -42,7 +44,8 @@ class ExtensionContextMenuModel {
                             bool can_show_icon_in_toolbar,
                             ContextMenuSource source);
   ExtensionContextMenuModel(const ExtensionContextMenuModel&) = delete;
-  ExtensionContextMenuModel& operator=(const ExtensionContextMenuModel&) = delete;
+  ExtensionContextMenuModel& operator=(const ExtensionContextMenuModel&) =
+      delete;
   ~ExtensionContextMenuModel();
 
   size_t GetItemCount() const { return items_.size(); }

@@ -46,39 +46,48 @@ class ExtensionContextMenuModelTest : public testing::Test {
 };
 
 TEST_F(ExtensionContextMenuModelTest, PinToggleOfAnExtensionTheUserPins) {
-  ExtensionContextMenuModel menu(extension_.get(), env_.profile(), true,
-                                 ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
+  ExtensionContextMenuModel menu(
+      extension_.get(), env_.profile(), true,
+      ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
   EXPECT_EQ(ToggleLabel(menu), u"Pin");
-  EXPECT_TRUE(menu.IsCommandIdEnabled(ExtensionContextMenuModel::TOGGLE_VISIBILITY));
+  EXPECT_TRUE(
+      menu.IsCommandIdEnabled(ExtensionContextMenuModel::TOGGLE_VISIBILITY));
 
   menu.ExecuteCommand(ExtensionContextMenuModel::TOGGLE_VISIBILITY, 0);
-  EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(), ElementsAre(kId));
+  EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(),
+              ElementsAre(kId));
   EXPECT_EQ(ToggleLabel(menu), u"Unpin");
 
   menu.ExecuteCommand(ExtensionContextMenuModel::TOGGLE_VISIBILITY, 0);
-  EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(), IsEmpty());
+  EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(),
+              IsEmpty());
   EXPECT_EQ(ToggleLabel(menu), u"Pin");
 }
 
-TEST_F(ExtensionContextMenuModelTest, PinToggleOfAnExtensionTheAdministratorPins) {
-  std::optional<base::Value> management =
-      base::JSONReader::Read(R"({"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa": {"toolbar_pin": "force_pinned"}})");
+TEST_F(ExtensionContextMenuModelTest,
+       PinToggleOfAnExtensionTheAdministratorPins) {
+  std::optional<base::Value> management = base::JSONReader::Read(
+      R"({"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa": {"toolbar_pin": "force_pinned"}})");
   env_.profile()->GetPrefs()->SetDict(pref_names::kExtensionManagement,
                                       std::move(*management).TakeDict());
-  ExtensionContextMenuModel menu(extension_.get(), env_.profile(), true,
-                                 ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
+  ExtensionContextMenuModel menu(
+      extension_.get(), env_.profile(), true,
+      ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
   EXPECT_EQ(ToggleLabel(menu), u"Pinned by your administrator");
-  EXPECT_FALSE(menu.IsCommandIdEnabled(ExtensionContextMenuModel::TOGGLE_VISIBILITY));
+  EXPECT_FALSE(
+      menu.IsCommandIdEnabled(ExtensionContextMenuModel::TOGGLE_VISIBILITY));
 
   menu.ExecuteCommand(ExtensionContextMenuModel::TOGGLE_VISIBILITY, 0);
   EXPECT_TRUE(ToolbarActionsModel::Get(env_.profile())->IsActionPinned(kId));
 }
 
 TEST_F(ExtensionContextMenuModelTest, NoPinToggleOutsideTheToolbar) {
-  ExtensionContextMenuModel in_menu(extension_.get(), env_.profile(), true,
-                                    ExtensionContextMenuModel::ContextMenuSource::kMenuItem);
-  ExtensionContextMenuModel hidden(extension_.get(), env_.profile(), false,
-                                   ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
+  ExtensionContextMenuModel in_menu(
+      extension_.get(), env_.profile(), true,
+      ExtensionContextMenuModel::ContextMenuSource::kMenuItem);
+  ExtensionContextMenuModel hidden(
+      extension_.get(), env_.profile(), false,
+      ExtensionContextMenuModel::ContextMenuSource::kToolbarAction);
   EXPECT_EQ(in_menu.GetItemCount(), 0u);
   EXPECT_EQ(hidden.GetItemCount(), 0u);
 }

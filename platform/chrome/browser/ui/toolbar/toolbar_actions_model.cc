@@ -16,28 +16,31 @@
 #include "extensions/common/extension.h"
 #include "extensions/common/manifest_constants.h"
 
-ToolbarActionsModel::ToolbarActionsModel(Profile* profile,
-                                         extensions::ExtensionPrefs* extension_prefs)
+ToolbarActionsModel::ToolbarActionsModel(
+    Profile* profile,
+    extensions::ExtensionPrefs* extension_prefs)
     : profile_(profile),
       extension_prefs_(extension_prefs),
       extension_registry_(extensions::ExtensionRegistry::Get(profile)) {
   if (profile_->IsOffTheRecord()) {
-    // The original's model takes its turn first when the extension system is ready, so its lists
-    // exist when this one copies them.
+    // The original's model takes its turn first when the extension system is
+    // ready, so its lists exist when this one copies them.
     ToolbarActionsModel::Get(profile_->GetOriginalProfile());
   }
   extensions::ExtensionSystem::Get(profile_)->ready().Post(
-      FROM_HERE,
-      base::BindOnce(&ToolbarActionsModel::OnReady, weak_ptr_factory_.GetWeakPtr()));
+      FROM_HERE, base::BindOnce(&ToolbarActionsModel::OnReady,
+                                weak_ptr_factory_.GetWeakPtr()));
 
   pref_change_registrar_.Init(extension_prefs_->pref_service());
-  pref_change_registrar_.Add(extensions::pref_names::kPinnedExtensions,
-                             base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
-                                                 base::Unretained(this)));
+  pref_change_registrar_.Add(
+      extensions::pref_names::kPinnedExtensions,
+      base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
+                          base::Unretained(this)));
   // The administrator's settings decide the force-pinned actions.
-  pref_change_registrar_.Add(extensions::pref_names::kExtensionManagement,
-                             base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
-                                                 base::Unretained(this)));
+  pref_change_registrar_.Add(
+      extensions::pref_names::kExtensionManagement,
+      base::BindRepeating(&ToolbarActionsModel::UpdatePinnedActionIds,
+                          base::Unretained(this)));
 }
 
 ToolbarActionsModel::~ToolbarActionsModel() = default;
@@ -60,8 +63,8 @@ bool ToolbarActionsModel::HasAction(const ActionId& action_id) const {
 }
 
 bool ToolbarActionsModel::IsActionPinned(const ActionId& action_id) const {
-  return std::find(pinned_action_ids_.begin(), pinned_action_ids_.end(), action_id) !=
-         pinned_action_ids_.end();
+  return std::find(pinned_action_ids_.begin(), pinned_action_ids_.end(),
+                   action_id) != pinned_action_ids_.end();
 }
 
 bool ToolbarActionsModel::IsActionForcePinned(const ActionId& action_id) const {
@@ -70,9 +73,11 @@ bool ToolbarActionsModel::IsActionForcePinned(const ActionId& action_id) const {
   return management && management->GetForcePinnedList().contains(action_id);
 }
 
-void ToolbarActionsModel::SetActionVisibility(const ActionId& action_id, bool visible) {
+void ToolbarActionsModel::SetActionVisibility(const ActionId& action_id,
+                                              bool visible) {
   if (!visible && IsActionForcePinned(action_id)) {
-    LOG(WARNING) << "Refusing to unpin " << action_id << ": it is pinned by the administrator";
+    LOG(WARNING) << "Refusing to unpin " << action_id
+                 << ": it is pinned by the administrator";
     return;
   }
   extensions::ExtensionIdList pinned = extension_prefs_->GetPinnedExtensions();
@@ -85,13 +90,15 @@ void ToolbarActionsModel::SetActionVisibility(const ActionId& action_id, bool vi
   } else {
     pinned.erase(it);
   }
-  // The stored list's observer updates the pinned actions of every model of the profile.
+  // The stored list's observer updates the pinned actions of every model of the
+  // profile.
   extension_prefs_->SetPinnedExtensions(pinned);
 }
 
 void ToolbarActionsModel::OnReady() {
   InitializeActionList();
-  // The registry is observed only from now on: extensions loaded before are in the lists already.
+  // The registry is observed only from now on: extensions loaded before are in
+  // the lists already.
   if (extension_registry_) {
     extension_registry_observation_.Observe(extension_registry_);
   }
@@ -129,8 +136,9 @@ void ToolbarActionsModel::IncognitoPopulate() {
       ToolbarActionsModel::Get(profile_->GetOriginalProfile());
   for (const ActionId& action_id : original_model->action_ids_) {
     const extensions::Extension* extension =
-        extension_registry_ ? extension_registry_->enabled_extensions().GetByID(action_id)
-                            : nullptr;
+        extension_registry_
+            ? extension_registry_->enabled_extensions().GetByID(action_id)
+            : nullptr;
     if (extension && ShouldAddExtension(extension)) {
       action_ids_.insert(action_id);
     }
@@ -138,12 +146,13 @@ void ToolbarActionsModel::IncognitoPopulate() {
   pinned_action_ids_ = GetFilteredPinnedActionIds();
 }
 
-std::vector<ToolbarActionsModel::ActionId> ToolbarActionsModel::GetFilteredPinnedActionIds()
-    const {
+std::vector<ToolbarActionsModel::ActionId>
+ToolbarActionsModel::GetFilteredPinnedActionIds() const {
   // Force-pinned extensions are always pinned, after the user's own order.
   extensions::ExtensionIdList pinned = extension_prefs_->GetPinnedExtensions();
   if (extensions::ExtensionManagement* management =
-          extensions::ExtensionManagementFactory::GetForBrowserContext(profile_)) {
+          extensions::ExtensionManagementFactory::GetForBrowserContext(
+              profile_)) {
     for (const extensions::ExtensionId& id : management->GetForcePinnedList()) {
       if (std::find(pinned.begin(), pinned.end(), id) == pinned.end()) {
         pinned.push_back(id);
@@ -159,16 +168,21 @@ std::vector<ToolbarActionsModel::ActionId> ToolbarActionsModel::GetFilteredPinne
   return filtered;
 }
 
-bool ToolbarActionsModel::ShouldAddExtension(const extensions::Extension* extension) const {
-  // An off-the-record profile shows only the extensions allowed to run in incognito.
-  if (profile_->IsOffTheRecord() && !extension_prefs_->IsIncognitoEnabled(extension->id())) {
+bool ToolbarActionsModel::ShouldAddExtension(
+    const extensions::Extension* extension) const {
+  // An off-the-record profile shows only the extensions allowed to run in
+  // incognito.
+  if (profile_->IsOffTheRecord() &&
+      !extension_prefs_->IsIncognitoEnabled(extension->id())) {
     return false;
   }
   if (extension->is_app() || extension->is_theme()) {
     return false;
   }
-  if (extension->location() == extensions::mojom::ManifestLocation::kComponent) {
-    const base::Value::Dict& manifest = extension->manifest()->available_values();
+  if (extension->location() ==
+      extensions::mojom::ManifestLocation::kComponent) {
+    const base::Value::Dict& manifest =
+        extension->manifest()->available_values();
     return manifest.contains(extensions::manifest_keys::kAction) ||
            manifest.contains(extensions::manifest_keys::kBrowserAction);
   }
@@ -189,8 +203,9 @@ void ToolbarActionsModel::UpdatePinnedActionIds() {
   }
 }
 
-void ToolbarActionsModel::OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
-                                            const extensions::Extension* extension) {
+void ToolbarActionsModel::OnExtensionLoaded(
+    content::BrowserContext* /*browser_context*/,
+    const extensions::Extension* extension) {
   if (HasAction(extension->id()) || !ShouldAddExtension(extension)) {
     return;
   }
@@ -201,19 +216,22 @@ void ToolbarActionsModel::OnExtensionLoaded(content::BrowserContext* /*browser_c
   UpdatePinnedActionIds();
 }
 
-void ToolbarActionsModel::OnExtensionUnloaded(content::BrowserContext* /*browser_context*/,
-                                              const extensions::Extension* extension,
-                                              extensions::UnloadedExtensionReason /*reason*/) {
+void ToolbarActionsModel::OnExtensionUnloaded(
+    content::BrowserContext* /*browser_context*/,
+    const extensions::Extension* extension,
+    extensions::UnloadedExtensionReason /*reason*/) {
   if (action_ids_.erase(extension->id()) == 0) {
     return;
   }
   for (Observer& observer : observers_) {
     observer.OnToolbarActionRemoved(extension->id());
   }
-  // The stored list keeps the identifier, so the action is pinned again when it comes back.
+  // The stored list keeps the identifier, so the action is pinned again when it
+  // comes back.
   UpdatePinnedActionIds();
 }
 
-void ToolbarActionsModel::OnShutdown(extensions::ExtensionRegistry* /*registry*/) {
+void ToolbarActionsModel::OnShutdown(
+    extensions::ExtensionRegistry* /*registry*/) {
   extension_registry_observation_.Reset();
 }

@@ -1,13 +1,15 @@
-// Mirrors the platform's ToolbarActionsModel: a profile's toolbar actions (one for each enabled
-// extension that belongs on the toolbar) and which of them are pinned, in the stored order of
-// "extensions.pinned_extensions" with the administrator's force-pinned extensions added and every
-// identifier without an action dropped. The lists are built once the profile's extension system is
-// ready and then follow loads, unloads and changes of the stored list and of the administrator's
-// settings. An off-the-record profile's
-// model takes the actions of its original's model that may run in incognito. An extension belongs
-// on the toolbar when it is neither an app nor a theme and, for a component extension, declares an
-// action (the platform hides other component extensions). Left out: action ordering by drag, popups,
-// the extensions menu and the other action kinds.
+// Mirrors the platform's ToolbarActionsModel: a profile's toolbar actions (one
+// for each enabled extension that belongs on the toolbar) and which of them are
+// pinned, in the stored order of "extensions.pinned_extensions" with the
+// administrator's force-pinned extensions added and every identifier without an
+// action dropped. The lists are built once the profile's extension system is
+// ready and then follow loads, unloads and changes of the stored list and of
+// the administrator's settings. An off-the-record profile's model takes the
+// actions of its original's model that may run in incognito. An extension
+// belongs on the toolbar when it is neither an app nor a theme and, for a
+// component extension, declares an action (the platform hides other component
+// extensions). Left out: action ordering by drag, popups, the extensions menu
+// and the other action kinds.
 #ifndef CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_H_
 #define CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_H_
 
@@ -31,7 +33,8 @@ class Extension;
 class ExtensionPrefs;
 }  // namespace extensions
 
-class ToolbarActionsModel : public extensions::ExtensionRegistryObserver, public KeyedService {
+class ToolbarActionsModel : public extensions::ExtensionRegistryObserver,
+                            public KeyedService {
  public:
   using ActionId = std::string;
 
@@ -43,7 +46,8 @@ class ToolbarActionsModel : public extensions::ExtensionRegistryObserver, public
     virtual void OnToolbarPinnedActionsChanged() {}
   };
 
-  ToolbarActionsModel(Profile* profile, extensions::ExtensionPrefs* extension_prefs);
+  ToolbarActionsModel(Profile* profile,
+                      extensions::ExtensionPrefs* extension_prefs);
   ToolbarActionsModel(const ToolbarActionsModel&) = delete;
   ToolbarActionsModel& operator=(const ToolbarActionsModel&) = delete;
   ~ToolbarActionsModel() override;
@@ -56,15 +60,18 @@ class ToolbarActionsModel : public extensions::ExtensionRegistryObserver, public
 
   bool actions_initialized() const { return actions_initialized_; }
   const std::set<ActionId>& action_ids() const { return action_ids_; }
-  const std::vector<ActionId>& pinned_action_ids() const { return pinned_action_ids_; }
+  const std::vector<ActionId>& pinned_action_ids() const {
+    return pinned_action_ids_;
+  }
 
   bool HasAction(const ActionId& action_id) const;
   bool IsActionPinned(const ActionId& action_id) const;
   // Pinned by the administrator: the user cannot unpin it.
   bool IsActionForcePinned(const ActionId& action_id) const;
 
-  // Pins or unpins the action in the stored list (the profile's original list for an
-  // off-the-record profile); unpinning a force-pinned action is refused with a WARNING.
+  // Pins or unpins the action in the stored list (the profile's original list
+  // for an off-the-record profile); unpinning a force-pinned action is refused
+  // with a WARNING.
   void SetActionVisibility(const ActionId& action_id, bool visible);
 
  private:
@@ -92,7 +99,8 @@ class ToolbarActionsModel : public extensions::ExtensionRegistryObserver, public
   std::set<ActionId> action_ids_;
   std::vector<ActionId> pinned_action_ids_;
   PrefChangeRegistrar pref_change_registrar_;
-  base::ScopedObservation<extensions::ExtensionRegistry, extensions::ExtensionRegistryObserver>
+  base::ScopedObservation<extensions::ExtensionRegistry,
+                          extensions::ExtensionRegistryObserver>
       extension_registry_observation_{this};
   base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<ToolbarActionsModel> weak_ptr_factory_{this};

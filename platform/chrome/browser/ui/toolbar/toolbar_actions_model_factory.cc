@@ -9,23 +9,26 @@
 #include "extensions/browser/extension_registry_factory.h"
 
 // static
-ToolbarActionsModel* ToolbarActionsModelFactory::GetForProfile(Profile* profile) {
+ToolbarActionsModel* ToolbarActionsModelFactory::GetForProfile(
+    Profile* profile) {
   return static_cast<ToolbarActionsModel*>(
       GetInstance()->GetServiceForBrowserContext(profile, /*create=*/true));
 }
 
 // static
 ToolbarActionsModelFactory* ToolbarActionsModelFactory::GetInstance() {
-  static ToolbarActionsModelFactory* const instance = new ToolbarActionsModelFactory();
+  static ToolbarActionsModelFactory* const instance =
+      new ToolbarActionsModelFactory();
   return instance;
 }
 
 ToolbarActionsModelFactory::ToolbarActionsModelFactory()
-    : ProfileKeyedServiceFactory("ToolbarActionsModel",
-                                 ProfileSelections::Builder()
-                                     .WithRegular(ProfileSelection::kOwnInstance)
-                                     .WithGuest(ProfileSelection::kOwnInstance)
-                                     .Build()) {
+    : ProfileKeyedServiceFactory(
+          "ToolbarActionsModel",
+          ProfileSelections::Builder()
+              .WithRegular(ProfileSelection::kOwnInstance)
+              .WithGuest(ProfileSelection::kOwnInstance)
+              .Build()) {
   DependsOn(extensions::ExtensionSystemFactory::GetInstance());
   DependsOn(extensions::ExtensionPrefsFactory::GetInstance());
   DependsOn(extensions::ExtensionRegistryFactory::GetInstance());
@@ -34,9 +37,10 @@ ToolbarActionsModelFactory::ToolbarActionsModelFactory()
 
 ToolbarActionsModelFactory::~ToolbarActionsModelFactory() = default;
 
-std::unique_ptr<KeyedService> ToolbarActionsModelFactory::BuildServiceInstanceForBrowserContext(
+std::unique_ptr<KeyedService>
+ToolbarActionsModelFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
-  return std::make_unique<ToolbarActionsModel>(Profile::FromBrowserContext(context),
-                                               extensions::ExtensionPrefs::Get(context));
+  return std::make_unique<ToolbarActionsModel>(
+      Profile::FromBrowserContext(context),
+      extensions::ExtensionPrefs::Get(context));
 }
-

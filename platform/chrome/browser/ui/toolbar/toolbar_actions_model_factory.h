@@ -1,5 +1,6 @@
-// Mirrors the platform's ToolbarActionsModelFactory: every regular or guest profile and each of its
-// off-the-record profiles has a ToolbarActionsModel of its own.
+// Mirrors the platform's ToolbarActionsModelFactory: every regular or guest
+// profile and each of its off-the-record profiles has a ToolbarActionsModel of
+// its own.
 #ifndef CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_FACTORY_H_
 #define CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_FACTORY_H_
 
@@ -13,7 +14,8 @@ class ToolbarActionsModel;
 class ToolbarActionsModelFactory : public ProfileKeyedServiceFactory {
  public:
   ToolbarActionsModelFactory(const ToolbarActionsModelFactory&) = delete;
-  ToolbarActionsModelFactory& operator=(const ToolbarActionsModelFactory&) = delete;
+  ToolbarActionsModelFactory& operator=(const ToolbarActionsModelFactory&) =
+      delete;
 
   static ToolbarActionsModel* GetForProfile(Profile* profile);
   static ToolbarActionsModelFactory* GetInstance();

@@ -33,14 +33,19 @@ constexpr char kNoSuchExtension[] = "gggggggggggggggggggggggggggggggg";
 base::Value::Dict ParseDict(const char* json) {
   std::optional<base::Value> value = base::JSONReader::Read(json);
   EXPECT_TRUE(value && value->is_dict()) << json;
-  return value && value->is_dict() ? std::move(*value).TakeDict() : base::Value::Dict();
+  return value && value->is_dict() ? std::move(*value).TakeDict()
+                                   : base::Value::Dict();
 }
 
 class PinObserver : public ToolbarActionsModel::Observer {
  public:
   void OnToolbarModelInitialized() override { events.push_back("initialized"); }
-  void OnToolbarPinnedActionsChanged() override { events.push_back("pinned changed"); }
-  void OnToolbarActionAdded(const std::string& id) override { events.push_back("added " + id); }
+  void OnToolbarPinnedActionsChanged() override {
+    events.push_back("pinned changed");
+  }
+  void OnToolbarActionAdded(const std::string& id) override {
+    events.push_back("added " + id);
+  }
   void OnToolbarActionRemoved(const std::string& id) override {
     events.push_back("removed " + id);
   }
@@ -50,13 +55,16 @@ class PinObserver : public ToolbarActionsModel::Observer {
 class ToolbarActionsModelTest : public testing::Test {
  protected:
   TestingProfile* profile() { return env_.profile(); }
-  extensions::ExtensionPrefs* prefs() { return extensions::ExtensionPrefs::Get(profile()); }
+  extensions::ExtensionPrefs* prefs() {
+    return extensions::ExtensionPrefs::Get(profile());
+  }
 
   void AddExtension(const char* id,
                     const char* manifest_extra = "{}",
                     extensions::mojom::ManifestLocation location =
                         extensions::mojom::ManifestLocation::kInternal) {
-    env_.AddEnabled(env_.MakeExtension(ParseDict(manifest_extra), id, location));
+    env_.AddEnabled(
+        env_.MakeExtension(ParseDict(manifest_extra), id, location));
   }
 
   // Starts the profile's extension system and lets the model build its lists.
@@ -84,24 +92,31 @@ TEST_F(ToolbarActionsModelTest, BuildsItsListsWhenTheExtensionSystemIsReady) {
   model->RemoveObserver(&observer);
 }
 
-TEST_F(ToolbarActionsModelTest, PinnedActionsFollowTheStoredOrderWithForcePinnedAdded) {
+TEST_F(ToolbarActionsModelTest,
+       PinnedActionsFollowTheStoredOrderWithForcePinnedAdded) {
   AddExtension(kA);
   AddExtension(kB);
   AddExtension(kC);
-  AddExtension(kApp, R"({"app": {"launch": {"web_url": "https://app.example/"}}})");
+  AddExtension(kApp,
+               R"({"app": {"launch": {"web_url": "https://app.example/"}}})");
   AddExtension(kComponentWithAction, R"({"action": {}})",
                extensions::mojom::ManifestLocation::kComponent);
-  AddExtension(kComponentWithoutAction, "{}", extensions::mojom::ManifestLocation::kComponent);
-  prefs()->SetPinnedExtensions({kB, kNoSuchExtension, kComponentWithAction, kA});
+  AddExtension(kComponentWithoutAction, "{}",
+               extensions::mojom::ManifestLocation::kComponent);
+  prefs()->SetPinnedExtensions(
+      {kB, kNoSuchExtension, kComponentWithAction, kA});
   profile()->GetPrefs()->SetDict(
       extensions::pref_names::kExtensionManagement,
-      ParseDict(R"({"cccccccccccccccccccccccccccccccc": {"toolbar_pin": "force_pinned"}})"));
+      ParseDict(
+          R"({"cccccccccccccccccccccccccccccccc": {"toolbar_pin": "force_pinned"}})"));
 
   ToolbarActionsModel* model = ToolbarActionsModel::Get(profile());
   StartExtensionSystem();
 
-  EXPECT_THAT(model->action_ids(), ElementsAre(kA, kB, kC, kComponentWithAction));
-  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kB, kComponentWithAction, kA, kC));
+  EXPECT_THAT(model->action_ids(),
+              ElementsAre(kA, kB, kC, kComponentWithAction));
+  EXPECT_THAT(model->pinned_action_ids(),
+              ElementsAre(kB, kComponentWithAction, kA, kC));
   EXPECT_TRUE(model->IsActionPinned(kC));
   EXPECT_TRUE(model->IsActionForcePinned(kC));
   EXPECT_FALSE(model->IsActionForcePinned(kA));
@@ -116,7 +131,8 @@ TEST_F(ToolbarActionsModelTest, PinningAndUnpinningGoThroughTheStoredList) {
   AddExtension(kB);
   profile()->GetPrefs()->SetDict(
       extensions::pref_names::kExtensionManagement,
-      ParseDict(R"({"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb": {"toolbar_pin": "force_pinned"}})"));
+      ParseDict(
+          R"({"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb": {"toolbar_pin": "force_pinned"}})"));
   ToolbarActionsModel* model = ToolbarActionsModel::Get(profile());
   StartExtensionSystem();
   PinObserver observer;
@@ -154,18 +170,21 @@ TEST_F(ToolbarActionsModelTest, FollowsExtensionsLoadedAndUnloadedLater) {
   EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kA));
 }
 
-TEST_F(ToolbarActionsModelTest, IncognitoModelKeepsTheExtensionsAllowedInIncognito) {
+TEST_F(ToolbarActionsModelTest,
+       IncognitoModelKeepsTheExtensionsAllowedInIncognito) {
   AddExtension(kA);
   AddExtension(kB);
   prefs()->SetPinnedExtensions({kB, kA});
   prefs()->SetIsIncognitoEnabled(kB, true);
-  TestingProfile* incognito = TestingProfile::Builder().BuildIncognito(profile());
+  TestingProfile* incognito =
+      TestingProfile::Builder().BuildIncognito(profile());
 
   ToolbarActionsModel* incognito_model = ToolbarActionsModel::Get(incognito);
   ASSERT_NE(incognito_model, ToolbarActionsModel::Get(profile()));
   StartExtensionSystem();
 
-  EXPECT_THAT(ToolbarActionsModel::Get(profile())->action_ids(), ElementsAre(kA, kB));
+  EXPECT_THAT(ToolbarActionsModel::Get(profile())->action_ids(),
+              ElementsAre(kA, kB));
   EXPECT_THAT(incognito_model->action_ids(), ElementsAre(kB));
   EXPECT_THAT(incognito_model->pinned_action_ids(), ElementsAre(kB));
 }

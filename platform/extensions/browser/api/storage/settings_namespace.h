@@ -1,4 +1,5 @@
-// Mirrors the platform's extensions::settings_namespace: the persistent storage areas.
+// Mirrors the platform's extensions::settings_namespace: the persistent storage
+// areas.
 #ifndef EXTENSIONS_BROWSER_API_STORAGE_SETTINGS_NAMESPACE_H_
 #define EXTENSIONS_BROWSER_API_STORAGE_SETTINGS_NAMESPACE_H_
 
@@ -8,8 +9,9 @@
 namespace extensions::settings_namespace {
 
 enum Namespace {
-  LOCAL,    // "local": kept on this machine.
-  SYNC,     // "sync": kept for the user's account (the stand-in keeps it on this machine too).
+  LOCAL,  // "local": kept on this machine.
+  SYNC,   // "sync": kept for the user's account (the stand-in keeps it on this
+          // machine too).
   MANAGED,  // "managed": set by the administrator, read-only.
   INVALID,
 };

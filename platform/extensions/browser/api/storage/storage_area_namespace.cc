@@ -20,8 +20,8 @@ const char* StorageAreaToString(StorageAreaNamespace storage_area) {
 
 StorageAreaNamespace StorageAreaFromString(std::string_view name) {
   for (StorageAreaNamespace area :
-       {StorageAreaNamespace::kLocal, StorageAreaNamespace::kSync, StorageAreaNamespace::kManaged,
-        StorageAreaNamespace::kSession}) {
+       {StorageAreaNamespace::kLocal, StorageAreaNamespace::kSync,
+        StorageAreaNamespace::kManaged, StorageAreaNamespace::kSession}) {
     if (name == StorageAreaToString(area)) {
       return area;
     }
@@ -29,7 +29,8 @@ StorageAreaNamespace StorageAreaFromString(std::string_view name) {
   return StorageAreaNamespace::kInvalid;
 }
 
-settings_namespace::Namespace StorageAreaToSettingsNamespace(StorageAreaNamespace storage_area) {
+settings_namespace::Namespace StorageAreaToSettingsNamespace(
+    StorageAreaNamespace storage_area) {
   switch (storage_area) {
     case StorageAreaNamespace::kLocal:
       return settings_namespace::LOCAL;

@@ -1,5 +1,6 @@
-// Mirrors the platform's extensions::StorageAreaNamespace: the storage areas an extension reaches
-// through the storage API, the persistent ones and the in-memory "session" area.
+// Mirrors the platform's extensions::StorageAreaNamespace: the storage areas an
+// extension reaches through the storage API, the persistent ones and the
+// in-memory "session" area.
 #ifndef EXTENSIONS_BROWSER_API_STORAGE_STORAGE_AREA_NAMESPACE_H_
 #define EXTENSIONS_BROWSER_API_STORAGE_STORAGE_AREA_NAMESPACE_H_
 
@@ -24,7 +25,8 @@ const char* StorageAreaToString(StorageAreaNamespace storage_area);
 StorageAreaNamespace StorageAreaFromString(std::string_view name);
 
 // The persistent area's namespace; INVALID for kSession and kInvalid.
-settings_namespace::Namespace StorageAreaToSettingsNamespace(StorageAreaNamespace storage_area);
+settings_namespace::Namespace StorageAreaToSettingsNamespace(
+    StorageAreaNamespace storage_area);
 
 }  // namespace extensions
 

@@ -26,7 +26,8 @@ namespace {
 using value_store::ValueStore;
 
 constexpr char kStorageNotEnabledError[] = "Storage area is not enabled.";
-constexpr char kInvalidExtensionError[] = "Storage is not available for this extension.";
+constexpr char kInvalidExtensionError[] =
+    "Storage is not available for this extension.";
 constexpr char kOnChangedEvent[] = "storage.onChanged";
 
 events::HistogramValue AreaEventHistogram(StorageAreaNamespace storage_area) {
@@ -54,13 +55,15 @@ StorageFrontend::ResultStatus ToResultStatus(const ValueStore::Status& status) {
   return result;
 }
 
-ValueStore::ReadResult ReadOnBackend(ValueStoreCache* cache,
-                                     ExtensionId extension_id,
-                                     std::optional<std::vector<std::string>> keys) {
+ValueStore::ReadResult ReadOnBackend(
+    ValueStoreCache* cache,
+    ExtensionId extension_id,
+    std::optional<std::vector<std::string>> keys) {
   ValueStore* store = cache->GetStorage(extension_id);
   if (!store) {
     ValueStore::ReadResult result;
-    result.status = ValueStore::Status(ValueStore::OTHER_ERROR, kInvalidExtensionError);
+    result.status =
+        ValueStore::Status(ValueStore::OTHER_ERROR, kInvalidExtensionError);
     return result;
   }
   return store->Get(keys);
@@ -73,7 +76,8 @@ ValueStore::WriteResult WriteOnBackend(
   ValueStore* store = cache->GetStorage(extension_id);
   if (!store) {
     ValueStore::WriteResult result;
-    result.status = ValueStore::Status(ValueStore::OTHER_ERROR, kInvalidExtensionError);
+    result.status =
+        ValueStore::Status(ValueStore::OTHER_ERROR, kInvalidExtensionError);
     return result;
   }
   return std::move(operation).Run(store);
@@ -82,18 +86,21 @@ ValueStore::WriteResult WriteOnBackend(
 class StorageFrontendFactory : public BrowserContextKeyedServiceFactory {
  public:
   static StorageFrontendFactory* GetInstance() {
-    static StorageFrontendFactory* const instance = new StorageFrontendFactory();
+    static StorageFrontendFactory* const instance =
+        new StorageFrontendFactory();
     return instance;
   }
 
   StorageFrontend* GetForBrowserContext(content::BrowserContext* context) {
-    return static_cast<StorageFrontend*>(GetServiceForBrowserContext(context, /*create=*/true));
+    return static_cast<StorageFrontend*>(
+        GetServiceForBrowserContext(context, /*create=*/true));
   }
 
  private:
   StorageFrontendFactory()
-      : BrowserContextKeyedServiceFactory("StorageFrontend",
-                                          BrowserContextDependencyManager::GetInstance()) {
+      : BrowserContextKeyedServiceFactory(
+            "StorageFrontend",
+            BrowserContextDependencyManager::GetInstance()) {
     // Changes are dispatched as events until the front end ends.
     DependsOn(EventRouterFactory::GetInstance());
   }
@@ -116,13 +123,14 @@ class StorageFrontendFactory : public BrowserContextKeyedServiceFactory {
 
 StorageFrontend::ResultStatus::ResultStatus() = default;
 StorageFrontend::ResultStatus::ResultStatus(const ResultStatus&) = default;
-StorageFrontend::ResultStatus& StorageFrontend::ResultStatus::operator=(const ResultStatus&) =
-    default;
+StorageFrontend::ResultStatus& StorageFrontend::ResultStatus::operator=(
+    const ResultStatus&) = default;
 StorageFrontend::ResultStatus::~ResultStatus() = default;
 
 StorageFrontend::GetResult::GetResult() = default;
 StorageFrontend::GetResult::GetResult(GetResult&&) = default;
-StorageFrontend::GetResult& StorageFrontend::GetResult::operator=(GetResult&&) = default;
+StorageFrontend::GetResult& StorageFrontend::GetResult::operator=(GetResult&&) =
+    default;
 StorageFrontend::GetResult::~GetResult() = default;
 
 StorageFrontend::StorageFrontend(content::BrowserContext* browser_context)
@@ -131,10 +139,12 @@ StorageFrontend::StorageFrontend(content::BrowserContext* browser_context)
           {base::MayBlock(), base::TaskShutdownBehavior::BLOCK_SHUTDOWN})) {
   const base::FilePath profile_path = browser_context_->GetPath();
   caches_[StorageAreaNamespace::kLocal] = std::make_unique<ValueStoreCache>(
-      profile_path.AppendASCII("Local Extension Settings"), /*read_only=*/false);
+      profile_path.AppendASCII("Local Extension Settings"),
+      /*read_only=*/false);
   caches_[StorageAreaNamespace::kSync] = std::make_unique<ValueStoreCache>(
       profile_path.AppendASCII("Sync Extension Settings"), /*read_only=*/false);
-  // No policy sets managed storage in the stand-in, so it is an empty read-only area.
+  // No policy sets managed storage in the stand-in, so it is an empty read-only
+  // area.
   caches_[StorageAreaNamespace::kManaged] =
       std::make_unique<ValueStoreCache>(base::FilePath(), /*read_only=*/true);
   caches_[StorageAreaNamespace::kSession] =
@@ -145,7 +155,8 @@ StorageFrontend::~StorageFrontend() {
   // Operations still queued on the backend use the caches; they go after them.
   for (auto& [area, cache] : caches_) {
     backend_task_runner_->PostTask(
-        FROM_HERE, base::BindOnce([](std::unique_ptr<ValueStoreCache>) {}, std::move(cache)));
+        FROM_HERE, base::BindOnce([](std::unique_ptr<ValueStoreCache>) {},
+                                  std::move(cache)));
   }
 }
 
@@ -159,7 +170,8 @@ BrowserContextKeyedServiceFactory* StorageFrontend::GetFactoryInstance() {
   return StorageFrontendFactory::GetInstance();
 }
 
-bool StorageFrontend::IsStorageEnabled(settings_namespace::Namespace settings_namespace) const {
+bool StorageFrontend::IsStorageEnabled(
+    settings_namespace::Namespace settings_namespace) const {
   switch (settings_namespace) {
     case settings_namespace::LOCAL:
       return caches_.contains(StorageAreaNamespace::kLocal);
@@ -173,14 +185,17 @@ bool StorageFrontend::IsStorageEnabled(settings_namespace::Namespace settings_na
   return false;
 }
 
-void StorageFrontend::DisableStorageForTesting(settings_namespace::Namespace settings_namespace) {
-  StorageAreaNamespace area = StorageAreaFromString(settings_namespace::ToString(settings_namespace));
+void StorageFrontend::DisableStorageForTesting(
+    settings_namespace::Namespace settings_namespace) {
+  StorageAreaNamespace area =
+      StorageAreaFromString(settings_namespace::ToString(settings_namespace));
   auto it = caches_.find(area);
   if (it == caches_.end()) {
     return;
   }
   backend_task_runner_->PostTask(
-      FROM_HERE, base::BindOnce([](std::unique_ptr<ValueStoreCache>) {}, std::move(it->second)));
+      FROM_HERE, base::BindOnce([](std::unique_ptr<ValueStoreCache>) {},
+                                std::move(it->second)));
   caches_.erase(it);
 }
 
@@ -192,17 +207,20 @@ void StorageFrontend::GetValues(scoped_refptr<const Extension> extension,
   ValueStoreCache* cache = GetCache(storage_area);
   if (!cache) {
     ValueStore::ReadResult result;
-    result.status = ValueStore::Status(ValueStore::OTHER_ERROR, kStorageNotEnabledError);
+    result.status =
+        ValueStore::Status(ValueStore::OTHER_ERROR, kStorageNotEnabledError);
     content::GetUIThreadTaskRunner({})->PostTask(
-        FROM_HERE, base::BindOnce(&StorageFrontend::OnReadFinished, weak_factory_.GetWeakPtr(),
+        FROM_HERE, base::BindOnce(&StorageFrontend::OnReadFinished,
+                                  weak_factory_.GetWeakPtr(),
                                   std::move(callback), std::move(result)));
     return;
   }
   backend_task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&ReadOnBackend, base::Unretained(cache), extension->id(), std::move(keys)),
-      base::BindOnce(&StorageFrontend::OnReadFinished, weak_factory_.GetWeakPtr(),
-                     std::move(callback)));
+      base::BindOnce(&ReadOnBackend, base::Unretained(cache), extension->id(),
+                     std::move(keys)),
+      base::BindOnce(&StorageFrontend::OnReadFinished,
+                     weak_factory_.GetWeakPtr(), std::move(callback)));
 }
 
 void StorageFrontend::Set(scoped_refptr<const Extension> extension,
@@ -210,9 +228,9 @@ void StorageFrontend::Set(scoped_refptr<const Extension> extension,
                           base::Value::Dict values,
                           base::OnceCallback<void(ResultStatus)> callback) {
   RunWrite(std::move(extension), storage_area,
-           base::BindOnce(
-               [](base::Value::Dict values, ValueStore* store) { return store->Set(values); },
-               std::move(values)),
+           base::BindOnce([](base::Value::Dict values,
+                             ValueStore* store) { return store->Set(values); },
+                          std::move(values)),
            std::move(callback));
 }
 
@@ -221,9 +239,9 @@ void StorageFrontend::Remove(scoped_refptr<const Extension> extension,
                              const std::vector<std::string>& keys,
                              base::OnceCallback<void(ResultStatus)> callback) {
   RunWrite(std::move(extension), storage_area,
-           base::BindOnce(
-               [](std::vector<std::string> keys, ValueStore* store) { return store->Remove(keys); },
-               keys),
+           base::BindOnce([](std::vector<std::string> keys,
+                             ValueStore* store) { return store->Remove(keys); },
+                          keys),
            std::move(callback));
 }
 
@@ -231,7 +249,8 @@ void StorageFrontend::Clear(scoped_refptr<const Extension> extension,
                             StorageAreaNamespace storage_area,
                             base::OnceCallback<void(ResultStatus)> callback) {
   RunWrite(std::move(extension), storage_area,
-           base::BindOnce([](ValueStore* store) { return store->Clear(); }), std::move(callback));
+           base::BindOnce([](ValueStore* store) { return store->Clear(); }),
+           std::move(callback));
 }
 
 void StorageFrontend::AddObserver(Observer* observer) {
@@ -260,48 +279,55 @@ void StorageFrontend::OnSettingsChanged(const ExtensionId& extension_id,
   args.Append(changes.Clone());
   args.Append(area_name);
   event_router->DispatchEventToExtension(
-      extension_id, std::make_unique<Event>(events::STORAGE_ON_CHANGED, kOnChangedEvent,
-                                            std::move(args), browser_context_));
+      extension_id,
+      std::make_unique<Event>(events::STORAGE_ON_CHANGED, kOnChangedEvent,
+                              std::move(args), browser_context_));
 
   base::Value::List area_args;
   area_args.Append(std::move(changes));
   event_router->DispatchEventToExtension(
-      extension_id,
-      std::make_unique<Event>(AreaEventHistogram(storage_area),
-                              base::StringPrintf("storage.%s.onChanged", area_name),
-                              std::move(area_args), browser_context_));
+      extension_id, std::make_unique<Event>(
+                        AreaEventHistogram(storage_area),
+                        base::StringPrintf("storage.%s.onChanged", area_name),
+                        std::move(area_args), browser_context_));
 }
 
-ValueStoreCache* StorageFrontend::GetCache(StorageAreaNamespace storage_area) const {
+ValueStoreCache* StorageFrontend::GetCache(
+    StorageAreaNamespace storage_area) const {
   auto it = caches_.find(storage_area);
   return it == caches_.end() ? nullptr : it->second.get();
 }
 
-void StorageFrontend::RunWrite(scoped_refptr<const Extension> extension,
-                               StorageAreaNamespace storage_area,
-                               WriteOperation operation,
-                               base::OnceCallback<void(ResultStatus)> callback) {
+void StorageFrontend::RunWrite(
+    scoped_refptr<const Extension> extension,
+    StorageAreaNamespace storage_area,
+    WriteOperation operation,
+    base::OnceCallback<void(ResultStatus)> callback) {
   CHECK(extension);
   ValueStoreCache* cache = GetCache(storage_area);
   if (!cache) {
     ValueStore::WriteResult result;
-    result.status = ValueStore::Status(ValueStore::OTHER_ERROR, kStorageNotEnabledError);
+    result.status =
+        ValueStore::Status(ValueStore::OTHER_ERROR, kStorageNotEnabledError);
     content::GetUIThreadTaskRunner({})->PostTask(
-        FROM_HERE, base::BindOnce(&StorageFrontend::OnWriteFinished, weak_factory_.GetWeakPtr(),
-                                  extension->id(), storage_area, std::move(callback),
-                                  std::move(result)));
+        FROM_HERE,
+        base::BindOnce(&StorageFrontend::OnWriteFinished,
+                       weak_factory_.GetWeakPtr(), extension->id(),
+                       storage_area, std::move(callback), std::move(result)));
     return;
   }
   backend_task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&WriteOnBackend, base::Unretained(cache), extension->id(),
                      std::move(operation)),
-      base::BindOnce(&StorageFrontend::OnWriteFinished, weak_factory_.GetWeakPtr(),
-                     extension->id(), storage_area, std::move(callback)));
+      base::BindOnce(&StorageFrontend::OnWriteFinished,
+                     weak_factory_.GetWeakPtr(), extension->id(), storage_area,
+                     std::move(callback)));
 }
 
-void StorageFrontend::OnReadFinished(base::OnceCallback<void(GetResult)> callback,
-                                     ValueStore::ReadResult result) {
+void StorageFrontend::OnReadFinished(
+    base::OnceCallback<void(GetResult)> callback,
+    ValueStore::ReadResult result) {
   GetResult answer;
   answer.status = ToResultStatus(result.status);
   if (result.status.ok()) {
@@ -312,12 +338,14 @@ void StorageFrontend::OnReadFinished(base::OnceCallback<void(GetResult)> callbac
   }
 }
 
-void StorageFrontend::OnWriteFinished(const ExtensionId& extension_id,
-                                      StorageAreaNamespace storage_area,
-                                      base::OnceCallback<void(ResultStatus)> callback,
-                                      ValueStore::WriteResult result) {
+void StorageFrontend::OnWriteFinished(
+    const ExtensionId& extension_id,
+    StorageAreaNamespace storage_area,
+    base::OnceCallback<void(ResultStatus)> callback,
+    ValueStore::WriteResult result) {
   if (result.status.ok() && !result.changes.empty()) {
-    OnSettingsChanged(extension_id, storage_area, base::Value(std::move(result.changes)));
+    OnSettingsChanged(extension_id, storage_area,
+                      base::Value(std::move(result.changes)));
   }
   if (callback) {
     std::move(callback).Run(ToResultStatus(result.status));

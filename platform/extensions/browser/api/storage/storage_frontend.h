@@ -1,13 +1,16 @@
-// Mirrors the platform's extensions::StorageFrontend: the keyed service through which the browser
-// reads and writes extensions' storage areas ("local" and "sync" persisted per profile in
-// "<profile>/Local Extension Settings/<id>" and "<profile>/Sync Extension Settings/<id>", "managed"
-// read-only, "session" in memory). Every operation runs on a blocking-allowed backend sequence and
-// is answered later, on the UI thread, through its callback. A write that changes values reports the
-// change: first to every storage-change observer, in the order they were added, then as the
-// extension events "storage.onChanged" and "storage.<area>.onChanged"; its callback runs after that.
-// Answers that arrive after the front end is gone are dropped. An off-the-record context shares its
-// original's front end. Left out: quotas, bytes in use, key listing, session access levels and
-// storage deletion on uninstall.
+// Mirrors the platform's extensions::StorageFrontend: the keyed service through
+// which the browser reads and writes extensions' storage areas ("local" and
+// "sync" persisted per profile in
+// "<profile>/Local Extension Settings/<id>" and "<profile>/Sync Extension
+// Settings/<id>", "managed" read-only, "session" in memory). Every operation
+// runs on a blocking-allowed backend sequence and is answered later, on the UI
+// thread, through its callback. A write that changes values reports the change:
+// first to every storage-change observer, in the order they were added, then as
+// the extension events "storage.onChanged" and "storage.<area>.onChanged"; its
+// callback runs after that. Answers that arrive after the front end is gone are
+// dropped. An off-the-record context shares its original's front end. Left out:
+// quotas, bytes in use, key listing, session access levels and storage deletion
+// on uninstall.
 #ifndef EXTENSIONS_BROWSER_API_STORAGE_STORAGE_FRONTEND_H_
 #define EXTENSIONS_BROWSER_API_STORAGE_STORAGE_FRONTEND_H_
 
@@ -67,7 +70,8 @@ class StorageFrontend : public KeyedService {
     std::optional<base::Value::Dict> data;
   };
 
-  // Told of every change of every extension's storage, before the extension events go out.
+  // Told of every change of every extension's storage, before the extension
+  // events go out.
   class Observer : public base::CheckedObserver {
    public:
     // `changes` maps each changed key to {"oldValue", "newValue"}.
@@ -87,7 +91,8 @@ class StorageFrontend : public KeyedService {
 
   // Whether the front end has a storage cache for the area.
   bool IsStorageEnabled(settings_namespace::Namespace settings_namespace) const;
-  void DisableStorageForTesting(settings_namespace::Namespace settings_namespace);
+  void DisableStorageForTesting(
+      settings_namespace::Namespace settings_namespace);
 
   // Reads `keys` (every key for nullopt).
   void GetValues(scoped_refptr<const Extension> extension,
@@ -109,14 +114,16 @@ class StorageFrontend : public KeyedService {
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
 
-  // Reports a change of an extension's storage area: the observers, then the extension events.
+  // Reports a change of an extension's storage area: the observers, then the
+  // extension events.
   void OnSettingsChanged(const ExtensionId& extension_id,
                          StorageAreaNamespace storage_area,
                          base::Value changes);
 
  private:
   using WriteOperation =
-      base::OnceCallback<value_store::ValueStore::WriteResult(value_store::ValueStore*)>;
+      base::OnceCallback<value_store::ValueStore::WriteResult(
+          value_store::ValueStore*)>;
 
   ValueStoreCache* GetCache(StorageAreaNamespace storage_area) const;
   void RunWrite(scoped_refptr<const Extension> extension,

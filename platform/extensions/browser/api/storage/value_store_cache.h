@@ -1,8 +1,9 @@
-// Mirrors the platform's extensions::ValueStoreCache: the value stores of one storage area, one
-// store per extension, made on first use. The platform has one subclass per area (a LevelDB folder
-// for "local", the sync service's for "sync", policy for "managed"); the stand-in's one class keeps
-// each store in "<folder>/<extension id>" as a JSON file, or in memory when it has no folder. Lives
-// on the storage backend's sequence.
+// Mirrors the platform's extensions::ValueStoreCache: the value stores of one
+// storage area, one store per extension, made on first use. The platform has
+// one subclass per area (a LevelDB folder for "local", the sync service's for
+// "sync", policy for "managed"); the stand-in's one class keeps each store in
+// "<folder>/<extension id>" as a JSON file, or in memory when it has no folder.
+// Lives on the storage backend's sequence.
 #ifndef EXTENSIONS_BROWSER_API_STORAGE_VALUE_STORE_CACHE_H_
 #define EXTENSIONS_BROWSER_API_STORAGE_VALUE_STORE_CACHE_H_
 
@@ -25,8 +26,8 @@ class ValueStoreCache {
   ValueStoreCache& operator=(const ValueStoreCache&) = delete;
   ~ValueStoreCache();
 
-  // The extension's store; null for a text that is not an extension identifier, so that no
-  // identifier can name a file outside the folder.
+  // The extension's store; null for a text that is not an extension identifier,
+  // so that no identifier can name a file outside the folder.
   value_store::ValueStore* GetStorage(const ExtensionId& extension_id);
 
  private:
