@@ -9,28 +9,183 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/memory/ref_counted.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/run_loop.h"
+#include "base/scoped_observation.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/search/search.h"
+#include "chrome/browser/ui/extensions/extension_context_menu_model.h"
+#include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
 #include "chrome/common/pref_names.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/browser_thread.h"
+#include "extensions/browser/api/storage/storage_area_namespace.h"
+#include "extensions/browser/api/storage/storage_frontend.h"
+#include "extensions/browser/extension_registry.h"
+#include "extensions/browser/extension_registry_observer.h"
+#include "extensions/browser/pref_names.h"
+#include "extensions/common/extension.h"
 #include "shell/browser_idle.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
+#include "zelk/config.h"
 
 namespace zelk::shell {
 
 namespace {
 
+// Holds an answer that arrives in a later task. Shared by the waiting command
+// and the callback, so an answer that comes after the command gave up finds
+// nobody waiting and is dropped.
+template <typename T>
+class AnswerSlot : public base::RefCountedThreadSafe<AnswerSlot<T>> {
+ public:
+  AnswerSlot() = default;
+
+  void Set(T value) {
+    value_ = std::move(value);
+    if (quit_) {
+      std::move(quit_).Run();
+    }
+  }
+
+  std::optional<T> value_;
+  base::OnceClosure quit_;
+
+ private:
+  friend class base::RefCountedThreadSafe<AnswerSlot<T>>;
+  ~AnswerSlot() = default;
+};
+
+// Runs the UI loop until `start` has answered through the callback it is
+// given, or kAnswerTimeout has passed (nothing then).
+template <typename T>
+std::optional<T> WaitForAnswer(
+    base::OnceCallback<void(base::OnceCallback<void(T)>)> start) {
+  auto slot = base::MakeRefCounted<AnswerSlot<T>>();
+  base::RunLoop run_loop;
+  slot->quit_ = run_loop.QuitClosure();
+  std::move(start).Run(base::BindOnce(&AnswerSlot<T>::Set, slot));
+  if (!slot->value_) {
+    base::OneShotTimer timeout;
+    timeout.Start(FROM_HERE, kAnswerTimeout, run_loop.QuitClosure());
+    run_loop.Run();
+  }
+  slot->quit_.Reset();
+  std::optional<T> answer = std::move(slot->value_);
+  slot->value_.reset();
+  return answer;
+}
+
 std::string ProfileName(Profile* profile) {
   return profile->GetOriginalProfile()->GetBaseName().value();
 }
 
+const extensions::Extension* FindZelkExtension(Profile* profile) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile);
+  return registry
+             ? registry->GetExtensionById(
+                   kZelkExtensionId, extensions::ExtensionRegistry::EVERYTHING)
+             : nullptr;
+}
+
+bool IsZelkExtensionEnabled(Profile* profile) {
+  extensions::ExtensionRegistry* registry =
+      extensions::ExtensionRegistry::Get(profile);
+  return registry &&
+         registry->GetExtensionById(kZelkExtensionId,
+                                    extensions::ExtensionRegistry::ENABLED);
+}
+
+base::Value OptionalToValue(std::optional<base::Value> value) {
+  return value ? std::move(*value) : base::Value();
+}
+
+base::Value::List ToList(const std::vector<std::string>& items) {
+  base::Value::List list;
+  for (const std::string& item : items) {
+    list.Append(item);
+  }
+  return list;
+}
+
+const char* NewTabUrlStateName(search::NewTabURLState state) {
+  switch (state) {
+    case search::NEW_TAB_URL_VALID:
+      return "NEW_TAB_URL_VALID";
+    case search::NEW_TAB_URL_BAD:
+      return "NEW_TAB_URL_BAD";
+    case search::NEW_TAB_URL_INCOGNITO:
+      return "NEW_TAB_URL_INCOGNITO";
+    case search::NEW_TAB_URL_NOT_SET:
+      return "NEW_TAB_URL_NOT_SET";
+    case search::NEW_TAB_URL_INSECURE:
+      return "NEW_TAB_URL_INSECURE";
+    case search::NEW_TAB_URL_BLOCKED:
+      return "NEW_TAB_URL_BLOCKED";
+  }
+  return "unknown";
+}
+
 }  // namespace
+
+// Follows one regular profile: the built-in extension's loading and
+// unloading, printed as events.
+class BrowserSession::ProfileWatch
+    : public extensions::ExtensionRegistryObserver {
+ public:
+  ProfileWatch(ShellOutput* output, Profile* profile)
+      : output_(output), profile_(profile) {
+    if (extensions::ExtensionRegistry* registry =
+            extensions::ExtensionRegistry::Get(profile)) {
+      registry_observation_.Observe(registry);
+    }
+  }
+  ProfileWatch(const ProfileWatch&) = delete;
+  ProfileWatch& operator=(const ProfileWatch&) = delete;
+  ~ProfileWatch() override = default;
+
+ private:
+  // extensions::ExtensionRegistryObserver:
+  void OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
+                         const extensions::Extension* extension) override {
+    PrintExtensionEvent("extension_loaded", extension);
+  }
+  void OnExtensionUnloaded(
+      content::BrowserContext* /*browser_context*/,
+      const extensions::Extension* extension,
+      extensions::UnloadedExtensionReason /*reason*/) override {
+    PrintExtensionEvent("extension_unloaded", extension);
+  }
+  void OnShutdown(extensions::ExtensionRegistry* /*registry*/) override {
+    registry_observation_.Reset();
+  }
+
+  void PrintExtensionEvent(const char* event,
+                           const extensions::Extension* extension) {
+    if (!extension) {
+      return;
+    }
+    base::Value::Dict fields;
+    fields.Set("profile", ProfileName(profile_));
+    fields.Set("id", extension->id());
+    fields.Set("name", extension->name());
+    output_->PrintEvent(event, std::move(fields));
+  }
+
+  const raw_ptr<ShellOutput> output_;
+  const raw_ptr<Profile> profile_;
+  base::ScopedObservation<extensions::ExtensionRegistry,
+                          extensions::ExtensionRegistryObserver>
+      registry_observation_{this};
+};
 
 BrowserSession::BrowserSession(ShellOutput* output, FILE* input)
     : output_(output), input_(input) {}
@@ -42,10 +197,20 @@ void BrowserSession::Run() {
   profile_ = ProfileManager::GetLastUsedProfileIfLoaded();
   CHECK(profile_) << "The browser started without its profile";
 
-  base::Value::Dict fields = ProfileFields(profile_);
+  base::Value::Dict fields = ProfileDetails(profile_);
   fields.Set("user_data_dir",
              g_browser_process->profile_manager()->user_data_dir().value());
+  base::Value::List extensions;
+  if (extensions::ExtensionRegistry* registry =
+          extensions::ExtensionRegistry::Get(profile_)) {
+    for (const auto& extension : registry->enabled_extensions()) {
+      extensions.Append(extension->id());
+    }
+  }
+  fields.Set("enabled_extensions", std::move(extensions));
   output_->PrintEvent("browser_started", std::move(fields));
+  Watch(profile_);
+  OpenToolbar(profile_);
 
   char* buffer = nullptr;
   size_t capacity = 0;
@@ -85,15 +250,25 @@ bool BrowserSession::ExecuteLine(const std::string& line) {
 bool BrowserSession::Execute(const Command& command) {
   switch (command.type) {
     case CommandType::kExtensionSet:
+      ExtensionSet(command);
+      break;
     case CommandType::kExtensionRemove:
+      ExtensionRemove(command);
+      break;
     case CommandType::kExtensionGet:
+      ExtensionGet(command);
+      break;
     case CommandType::kConfig:
-    case CommandType::kNewTab:
-    case CommandType::kPinned:
     case CommandType::kAccessorValue:
     case CommandType::kAccessorData:
-      // The extension system and the configuration join this browser later.
+      // The configuration joins this browser later.
       output_->PrintError(command.name, "not available yet");
+      break;
+    case CommandType::kNewTab:
+      ShowNewTab(command);
+      break;
+    case CommandType::kPinned:
+      ShowPinned(command);
       break;
     case CommandType::kProfileNew:
       ProfileNew(command);
@@ -121,6 +296,200 @@ bool BrowserSession::Execute(const Command& command) {
       return false;
   }
   return true;
+}
+
+void BrowserSession::ExtensionSet(const Command& command) {
+  const extensions::Extension* extension = FindZelkExtension(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
+  if (!extension || !frontend) {
+    output_->PrintError(command.name,
+                        extension ? "the profile has no extension storage"
+                                  : "the built-in extension is not installed "
+                                    "in this profile");
+    return;
+  }
+  base::Value::Dict values;
+  base::Value::List keys;
+  for (const auto& [key, value] : command.values) {
+    values.Set(key, value.Clone());
+    keys.Append(key);
+  }
+  // As the extension's own storage.local.set: one write, so one change that
+  // the platform reports for all keys at once.
+  std::optional<extensions::StorageFrontend::ResultStatus> status =
+      WaitForAnswer<extensions::StorageFrontend::ResultStatus>(base::BindOnce(
+          [](extensions::StorageFrontend* frontend,
+             scoped_refptr<const extensions::Extension> extension,
+             base::Value::Dict values,
+             base::OnceCallback<void(extensions::StorageFrontend::ResultStatus)>
+                 done) {
+            frontend->Set(std::move(extension),
+                          extensions::StorageAreaNamespace::kLocal,
+                          std::move(values), std::move(done));
+          },
+          frontend, scoped_refptr<const extensions::Extension>(extension),
+          std::move(values)));
+  base::Value::Dict fields = ProfileFields(profile_);
+  fields.Set("keys", std::move(keys));
+  if (!status) {
+    output_->PrintError(command.name, "no answer from the extension storage",
+                        std::move(fields));
+  } else if (!status->success) {
+    output_->PrintError(command.name, status->error.value_or("write failed"),
+                        std::move(fields));
+  } else {
+    output_->PrintResult(command.name, std::move(fields));
+  }
+}
+
+void BrowserSession::ExtensionRemove(const Command& command) {
+  const extensions::Extension* extension = FindZelkExtension(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
+  if (!extension || !frontend) {
+    output_->PrintError(command.name,
+                        extension ? "the profile has no extension storage"
+                                  : "the built-in extension is not installed "
+                                    "in this profile");
+    return;
+  }
+  std::optional<extensions::StorageFrontend::ResultStatus> status =
+      WaitForAnswer<extensions::StorageFrontend::ResultStatus>(base::BindOnce(
+          [](extensions::StorageFrontend* frontend,
+             scoped_refptr<const extensions::Extension> extension,
+             std::vector<std::string> keys,
+             base::OnceCallback<void(extensions::StorageFrontend::ResultStatus)>
+                 done) {
+            frontend->Remove(std::move(extension),
+                             extensions::StorageAreaNamespace::kLocal, keys,
+                             std::move(done));
+          },
+          frontend, scoped_refptr<const extensions::Extension>(extension),
+          command.keys));
+  base::Value::Dict fields = ProfileFields(profile_);
+  fields.Set("keys", ToList(command.keys));
+  if (!status) {
+    output_->PrintError(command.name, "no answer from the extension storage",
+                        std::move(fields));
+  } else if (!status->success) {
+    output_->PrintError(command.name, status->error.value_or("remove failed"),
+                        std::move(fields));
+  } else {
+    output_->PrintResult(command.name, std::move(fields));
+  }
+}
+
+void BrowserSession::ExtensionGet(const Command& command) {
+  const extensions::Extension* extension = FindZelkExtension(profile_);
+  extensions::StorageFrontend* frontend =
+      extensions::StorageFrontend::Get(profile_);
+  if (!extension || !frontend) {
+    output_->PrintError(command.name,
+                        extension ? "the profile has no extension storage"
+                                  : "the built-in extension is not installed "
+                                    "in this profile");
+    return;
+  }
+  std::optional<std::vector<std::string>> keys;
+  if (!command.keys.empty()) {
+    keys = command.keys;
+  }
+  std::optional<extensions::StorageFrontend::GetResult> result =
+      WaitForAnswer<extensions::StorageFrontend::GetResult>(base::BindOnce(
+          [](extensions::StorageFrontend* frontend,
+             scoped_refptr<const extensions::Extension> extension,
+             std::optional<std::vector<std::string>> keys,
+             base::OnceCallback<void(extensions::StorageFrontend::GetResult)>
+                 done) {
+            frontend->GetValues(std::move(extension),
+                                extensions::StorageAreaNamespace::kLocal,
+                                std::move(keys), std::move(done));
+          },
+          frontend, scoped_refptr<const extensions::Extension>(extension),
+          std::move(keys)));
+  base::Value::Dict fields = ProfileFields(profile_);
+  if (!result) {
+    output_->PrintError(command.name, "no answer from the extension storage",
+                        std::move(fields));
+    return;
+  }
+  if (!result->status.success) {
+    output_->PrintError(command.name,
+                        result->status.error.value_or("read failed"),
+                        std::move(fields));
+    return;
+  }
+  base::Value::Dict data =
+      result->data ? std::move(*result->data) : base::Value::Dict();
+  if (command.keys.empty()) {
+    fields.Set("data", std::move(data));
+  } else {
+    const std::string& key = command.keys.front();
+    std::optional<base::Value> value = data.Extract(key);
+    fields.Set("key", key);
+    fields.Set("found", value.has_value());
+    fields.Set("value", OptionalToValue(std::move(value)));
+  }
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::ShowNewTab(const Command& command) {
+  const search::NewTabURLDetails details =
+      search::NewTabURLDetails::ForProfile(profile_);
+  base::Value::Dict fields = ProfileFields(profile_);
+  fields.Set("url", details.url.spec());
+  fields.Set("state", NewTabUrlStateName(details.state));
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::ShowPinned(const Command& command) {
+  base::Value::Dict fields = ProfileFields(profile_);
+  // The stored list belongs to the regular profile; its incognito profile
+  // shows what the regular one stores.
+  fields.Set("stored", profile_->GetOriginalProfile()
+                           ->GetPrefs()
+                           ->GetList(extensions::pref_names::kPinnedExtensions)
+                           .Clone());
+
+  ToolbarActionsModel* model = ToolbarActionsModel::Get(profile_);
+  if (!model) {
+    output_->PrintError(command.name, "the profile has no toolbar",
+                        std::move(fields));
+    return;
+  }
+  fields.Set("actions_initialized", model->actions_initialized());
+  fields.Set("pinned_actions", ToList(model->pinned_action_ids()));
+  base::Value::List actions;
+  for (const ToolbarActionsModel::ActionId& id : model->action_ids()) {
+    base::Value::Dict action;
+    action.Set("id", id);
+    action.Set("pinned", model->IsActionPinned(id));
+    action.Set("force_pinned", model->IsActionForcePinned(id));
+    actions.Append(std::move(action));
+  }
+  fields.Set("actions", std::move(actions));
+
+  base::Value::Dict zelk_extension;
+  zelk_extension.Set("id", kZelkExtensionId);
+  zelk_extension.Set("has_action", model->HasAction(kZelkExtensionId));
+  zelk_extension.Set("pinned", model->IsActionPinned(kZelkExtensionId));
+  zelk_extension.Set("force_pinned",
+                     model->IsActionForcePinned(kZelkExtensionId));
+  if (const extensions::Extension* extension = FindZelkExtension(profile_)) {
+    extensions::ExtensionContextMenuModel menu(
+        extension, profile_, /*can_show_icon_in_toolbar=*/true,
+        extensions::ExtensionContextMenuModel::ContextMenuSource::
+            kToolbarAction);
+    const int toggle = extensions::ExtensionContextMenuModel::TOGGLE_VISIBILITY;
+    if (std::optional<size_t> index = menu.GetIndexOfCommandId(toggle)) {
+      zelk_extension.Set("pin_toggle_label",
+                         base::UTF16ToUTF8(menu.GetLabelAt(*index)));
+      zelk_extension.Set("pin_toggle_enabled", menu.IsCommandIdEnabled(toggle));
+    }
+  }
+  fields.Set("zelk_extension", std::move(zelk_extension));
+  output_->PrintResult(command.name, std::move(fields));
 }
 
 void BrowserSession::ProfileNew(const Command& command) {
@@ -178,15 +547,38 @@ void BrowserSession::SwitchTo(Profile* profile,
   // "last used" names.
   g_browser_process->local_state()->SetString(prefs::kProfileLastUsed,
                                               ProfileName(profile));
-  output_->PrintResult(command_name, ProfileFields(profile));
+  Watch(profile);
+  OpenToolbar(profile);
+  output_->PrintResult(command_name, ProfileDetails(profile));
+}
+
+void BrowserSession::Watch(Profile* profile) {
+  Profile* original = profile->GetOriginalProfile();
+  std::unique_ptr<ProfileWatch>& watch = watches_[original->GetPath()];
+  if (!watch) {
+    watch = std::make_unique<ProfileWatch>(output_, original);
+  }
 }
 
 base::Value::Dict BrowserSession::ProfileFields(Profile* profile) const {
   base::Value::Dict fields;
   fields.Set("profile", ProfileName(profile));
   fields.Set("incognito", profile->IsOffTheRecord());
-  fields.Set("path", profile->GetPath().value());
   return fields;
+}
+
+base::Value::Dict BrowserSession::ProfileDetails(Profile* profile) const {
+  base::Value::Dict fields = ProfileFields(profile);
+  fields.Set("path", profile->GetPath().value());
+  fields.Set("extension_loaded", IsZelkExtensionEnabled(profile));
+  return fields;
+}
+
+void BrowserSession::OpenToolbar(Profile* profile) {
+  // A browser window of the profile would build its toolbar model now; the
+  // model reads and writes the stored pinned list once the profile's
+  // extension system is ready.
+  ToolbarActionsModel::Get(profile);
 }
 
 void BrowserSession::RunUntilIdle(const Command& command) {

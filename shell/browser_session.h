@@ -16,7 +16,6 @@
 
 #include "base/callback_list.h"
 #include "base/files/file_path.h"
-#include "base/functional/callback.h"
 #include "base/memory/raw_ptr.h"
 #include "base/time/time.h"
 #include "base/values.h"
@@ -27,6 +26,10 @@ namespace zelk::shell {
 
 struct Command;
 class ShellOutput;
+
+// How long a command waits for an answer of the browser (a storage
+// operation) before it reports a failure.
+inline constexpr base::TimeDelta kAnswerTimeout = base::Seconds(60);
 
 class BrowserSession {
  public:
@@ -43,8 +46,15 @@ class BrowserSession {
   bool ExecuteLine(const std::string& line);
 
  private:
+  class ProfileWatch;
+
   // Each returns false only for "quit".
   bool Execute(const Command& command);
+  void ExtensionSet(const Command& command);
+  void ExtensionRemove(const Command& command);
+  void ExtensionGet(const Command& command);
+  void ShowNewTab(const Command& command);
+  void ShowPinned(const Command& command);
   void ProfileNew(const Command& command);
   void ProfileUse(const Command& command);
   void ProfileIncognito(const Command& command);
@@ -54,12 +64,19 @@ class BrowserSession {
   // Makes `profile` the current one and, for a regular profile, the last
   // used; starts following its configuration.
   void SwitchTo(Profile* profile, const std::string& command_name);
+  void Watch(Profile* profile);
+  void OpenToolbar(Profile* profile);
 
+  // Which profile a result is about; with its folder and whether the built-in
+  // extension is loaded in it.
   base::Value::Dict ProfileFields(Profile* profile) const;
+  base::Value::Dict ProfileDetails(Profile* profile) const;
 
   const raw_ptr<ShellOutput> output_;
   const raw_ptr<FILE> input_;
   raw_ptr<Profile> profile_ = nullptr;
+  // One for each regular profile the session has seen, by directory.
+  std::map<base::FilePath, std::unique_ptr<ProfileWatch>> watches_;
 };
 
 }  // namespace zelk::shell

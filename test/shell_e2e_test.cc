@@ -281,4 +281,27 @@ TEST_F(ShellE2ETest, DefaultUserDataDirectoryFollowsXdgConfigHome) {
             "Second");
 }
 
+// Each profile the session opens gets its toolbar, built once its extension
+// system is ready; the incognito profile's new tab is the platform's
+// incognito page.
+TEST_F(ShellE2ETest, ToolbarAndNewTabOfRegularAndIncognitoProfiles) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "pinned\n"
+      "newtab\n"
+      "profile incognito\n"
+      "run\n"
+      "newtab\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const base::Value::Dict* pinned = run.Result("pinned");
+  EXPECT_EQ(pinned->FindBool("ok"), true);
+  EXPECT_EQ(pinned->FindBool("actions_initialized"), true);
+  EXPECT_TRUE(pinned->FindList("stored"));
+  EXPECT_EQ(*run.Result("newtab", 0)->FindString("state"), "NEW_TAB_URL_VALID");
+  const base::Value::Dict* incognito = run.Result("newtab", 1);
+  EXPECT_EQ(incognito->FindBool("incognito"), true);
+  EXPECT_EQ(*incognito->FindString("state"), "NEW_TAB_URL_INCOGNITO");
+}
+
 }  // namespace

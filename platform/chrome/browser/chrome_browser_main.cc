@@ -14,7 +14,6 @@
 #include "ui/base/resource/resource_bundle.h"
 #include "zelk/grit/zelk_extension_resources.h"
 #include "zelk/log_rotator.h"
-#include "zelk/ui_thread_wait.h"
 
 ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
 
@@ -65,6 +64,8 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
   ChromeBrowserMainExtraPartsProfiles::
       EnsureBrowserContextKeyedServiceFactoriesBuilt();
 
+  // Loading the profile starts its extension system, which loads the
+  // component extensions.
   profile_ = ProfileManager::GetLastUsedProfile();
   if (!profile_) {
     LOG(ERROR) << "Cannot load the last used profile";
@@ -82,10 +83,6 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
 }
 
 void ChromeBrowserMainParts::PostMainMessageLoopRun() {
-  // Zelk: threads waiting for an answer from the UI thread stop waiting, so
-  // the shutdown never waits on them.
-  zelk::EndUiThreadWaitsForShutdown();
-
   profile_ = nullptr;
   if (browser_process_) {
     browser_process_->StartTearDown();

@@ -8,7 +8,8 @@
 //   PreMainMessageLoopRun(Impl)
 //                      every keyed-service factory, then the last-used
 //                      profile (under "--user-data-dir", or the default
-//                      folder), then the product log's rotation
+//                      folder) with its extension system and component
+//                      extensions, then the product log's rotation
 //   PostMainMessageLoopRun
 //                      the tear-down: profiles and their keyed services shut
 //                      down, preferences committed
