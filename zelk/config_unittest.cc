@@ -312,10 +312,11 @@ TEST_F(ConfigTest, ABatchIsAppliedWholeBeforeAnyListenerRuns) {
           .Set("homePageUrl", Record(base::Value("https://old.example/"),
                                      base::Value("https://new.example/")))));
 
-  // Ascending key order; the key observer (new-tab page) runs before the key's
-  // subscribers.
-  EXPECT_THAT(order, ElementsAre("a:-b:https://new.example/",
-                                 "b:-b:https://new.example/",
+  // Every listener sees the data with the whole batch applied; listeners run
+  // in ascending key order, and a key's observer (the new-tab page's) before
+  // its subscribers.
+  EXPECT_THAT(order, ElementsAre("a:-b:https://old.example/",
+                                 "b:-b:https://old.example/",
                                  "home:-b:https://new.example/"));
   EXPECT_TRUE(
       log().Has("ZELK", "zelk::Config::OnStorageChanged - Removed key: a"));

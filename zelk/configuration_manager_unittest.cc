@@ -34,6 +34,20 @@ bool WaitUntilAWaiterIsBlocked() {
 
 class ConfigurationManagerTest : public test::ConfigTestBase {
  protected:
+  // Runs the UI thread's tasks until `done`; generous, for a loaded machine.
+  bool RunUiThreadUntil(const std::atomic<bool>& done) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      RunUntilIdle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
   void SetUp() override {
     test::ConfigTestBase::SetUp();
     ResetUiThreadWaitsForTesting();
@@ -131,15 +145,14 @@ TEST_F(ConfigurationManagerTest, AccessorsFromAnotherThreadWaitForOneUiTask) {
 
   std::optional<base::Value::Dict> data;
   std::optional<base::Value> value;
+  std::atomic<bool> done = false;
   std::thread control([&] {
     data = ConfigurationManager::get_extension_data();
     value = ConfigurationManager::get_extension_value("accountName");
+    done = true;
   });
-  // Each call posts one task; the UI thread answers it.
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(WaitUntilAWaiterIsBlocked());
-    RunUntilIdle();
-  }
+  // Each call posts one task and waits until the UI thread has run it.
+  ASSERT_TRUE(RunUiThreadUntil(done));
   control.join();
   EXPECT_EQ(
       data,

@@ -6,7 +6,6 @@
 #include "base/check.h"
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
-#include "chrome/browser/extensions/chrome_extensions_browser_client.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/test/base/testing_browser_process.h"
@@ -27,9 +26,6 @@ ConfigTestBase::~ConfigTestBase() = default;
 
 void ConfigTestBase::SetUp() {
   log_ = std::make_unique<ScopedLogCapture>();
-  extensions_browser_client_ =
-      std::make_unique<extensions::ChromeExtensionsBrowserClient>();
-  extensions::ExtensionsBrowserClient::Set(extensions_browser_client_.get());
   TestingBrowserProcess::CreateInstance();
   profile_manager_ = std::make_unique<TestingProfileManager>(
       TestingBrowserProcess::GetGlobal());
@@ -55,7 +51,6 @@ void ConfigTestBase::TearDown() {
   own_profile_.reset();
   RunUntilIdle();
   TestingBrowserProcess::DeleteInstance();
-  extensions::ExtensionsBrowserClient::Set(nullptr);
   log_.reset();
 }
 

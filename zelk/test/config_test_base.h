@@ -19,7 +19,6 @@ class TestingProfile;
 class TestingProfileManager;
 
 namespace extensions {
-class ChromeExtensionsBrowserClient;
 class Extension;
 }  // namespace extensions
 
@@ -74,8 +73,6 @@ class ConfigTestBase : public ::testing::Test {
  private:
   content::BrowserTaskEnvironment task_environment_;
   std::unique_ptr<ScopedLogCapture> log_;
-  std::unique_ptr<extensions::ChromeExtensionsBrowserClient>
-      extensions_browser_client_;
   std::unique_ptr<TestingProfileManager> profile_manager_;
   std::unique_ptr<TestingProfile> own_profile_;
   Profile* profile_ = nullptr;

@@ -31,7 +31,7 @@ std::vector<ScopedLogCapture::Line> ScopedLogCapture::ReadLines() const {
   std::istringstream stream(contents);
   std::string text;
   while (std::getline(stream, text)) {
-    // "[pid:tid:time:SEVERITY:file(line)] message"; a line without the prefix
+    // "[pid:tid:time:SEVERITY:file:line] message"; a line without the prefix
     // continues the message before it (pretty-printed JSON, for one).
     const size_t prefix_end = text.find("] ");
     if (text.empty() || text[0] != '[' || prefix_end == std::string::npos) {
@@ -40,15 +40,19 @@ std::vector<ScopedLogCapture::Line> ScopedLogCapture::ReadLines() const {
       }
       continue;
     }
+    // "...:SEVERITY:path:line": the severity is the third item from the end
+    // (the first when no other item is on).
     const std::string prefix = text.substr(1, prefix_end - 1);
-    const size_t last_colon = prefix.rfind(':');
-    const size_t severity_start = last_colon == std::string::npos
-                                      ? std::string::npos
-                                      : prefix.rfind(':', last_colon - 1);
     Line line;
-    if (severity_start != std::string::npos) {
-      line.severity =
-          prefix.substr(severity_start + 1, last_colon - severity_start - 1);
+    const size_t line_colon = prefix.rfind(':');
+    const size_t path_colon = line_colon == std::string::npos || line_colon == 0
+                                  ? std::string::npos
+                                  : prefix.rfind(':', line_colon - 1);
+    if (path_colon != std::string::npos) {
+      const size_t before = path_colon == 0 ? std::string::npos
+                                            : prefix.rfind(':', path_colon - 1);
+      const size_t start = before == std::string::npos ? 0 : before + 1;
+      line.severity = prefix.substr(start, path_colon - start);
     }
     line.message = text.substr(prefix_end + 2);
     lines.push_back(std::move(line));

@@ -4,6 +4,7 @@
 #include "chrome/browser/extensions/browser_context_keyed_service_factories.h"
 #include "chrome/browser/live_caption/live_translate_controller_factory.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model_factory.h"
+#include "zelk/configuration_manager.h"
 
 // static
 void ChromeBrowserMainExtraPartsProfiles::
@@ -13,5 +14,8 @@ void ChromeBrowserMainExtraPartsProfiles::
   chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
   ToolbarActionsModelFactory::GetInstance();
   captions::LiveTranslateControllerFactory::GetInstance();
+  // Zelk: the configuration's factory, so its dependency on the extension
+  // storage is in place before the first profile exists.
+  zelk::ConfigurationManager::GetInstance();
   CaptivePortalServiceFactory::GetInstance();
 }

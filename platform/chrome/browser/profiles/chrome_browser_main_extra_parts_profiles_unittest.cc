@@ -23,12 +23,13 @@ TEST(ChromeBrowserMainExtraPartsProfilesTest, BuildsEveryFactoryOnceInOrder) {
            ->GetConstructionOrderForTesting()) {
     names.push_back(factory->name());
   }
+  // Zelk: the configuration's factory follows "LiveTranslateController".
   EXPECT_THAT(
       names,
       ElementsAre("ExtensionRegistry", "EventRouter", "ExtensionPrefs",
                   "StorageFrontend", "ExtensionManagement", "ExtensionSystem",
                   "ToolbarActionsModel", "LiveTranslateController",
-                  "captive_portal::CaptivePortalService"));
+                  "ZelkConfig", "captive_portal::CaptivePortalService"));
 }
 
 }  // namespace
