@@ -25,14 +25,12 @@
 #include "extensions/browser/extension_registry.h"
 #include "extensions/browser/extension_registry_observer.h"
 #include "extensions/common/extension_id.h"
+#include "zelk/zelk_extension.h"
 
 class PrefService;
 class Profile;
 
 namespace zelk {
-
-// The built-in component extension whose local storage is the configuration.
-inline constexpr char kZelkExtensionId[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
 
 class Config : public KeyedService,
                public extensions::StorageFrontend::Observer,

@@ -8,6 +8,7 @@
 
 #include "base/functional/bind.h"
 #include "base/values.h"
+#include "chrome/browser/search/search.h"
 #include "chrome/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/test/browser_task_environment.h"
@@ -721,6 +722,99 @@ TEST_F(ConfigTest,
   UnloadZelkExtension();
   profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl, "");
   EXPECT_EQ(config->cached_new_tab_page_url(), std::nullopt);
+}
+
+TEST_F(ConfigTest, NewTabsOpenTheConfiguredPage) {
+  const GURL platform_page(search::kChromeUINewTabPageURL);
+  struct {
+    const char* name;
+    std::optional<base::Value> home_page_url;  // nothing: the key is removed
+    GURL expected;
+  } cases[] = {
+      {"secure URL", base::Value("https://start.example/"),
+       GURL("https://start.example/")},
+      {"plain URL", base::Value("http://start.example/path?q=1"),
+       GURL("http://start.example/path?q=1")},
+      {"not a URL", base::Value("start page"), platform_page},
+      {"empty text", base::Value(""), platform_page},
+      {"number", base::Value(7), platform_page},
+      {"boolean", base::Value(true), platform_page},
+      {"list", base::Value(base::Value::List().Append("https://a.example/")),
+       platform_page},
+      {"dictionary",
+       base::Value(base::Value::Dict().Set("url", "https://a.example/")),
+       platform_page},
+      {"removed", std::nullopt, platform_page},
+  };
+  AddZelkExtension();
+  GetConfig();
+  RunUntilIdle();
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotifyStorageChange(base::Value(base::Value::Dict().Set(
+        "homePageUrl", Record(std::nullopt, std::move(c.home_page_url)))));
+    search::NewTabURLDetails details =
+        search::NewTabURLDetails::ForProfile(profile());
+    EXPECT_EQ(details.url, c.expected);
+    EXPECT_EQ(details.state, search::NEW_TAB_URL_VALID);
+  }
+}
+
+TEST_F(ConfigTest, NewTabsFollowThePreferenceUntilTheStorageIsRead) {
+  profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl,
+                                   "https://cached.example/");
+  AddZelkExtension();
+  WriteStorage(base::Value::Dict().Set("connected", true));
+  ASSERT_TRUE(GetConfig());
+  EXPECT_EQ(search::GetNewTabPageURL(profile()),
+            GURL("https://cached.example/"));
+  // The data holds no "homePageUrl": the platform's page, though the
+  // preference still holds the earlier session's URL.
+  RunUntilIdle();
+  EXPECT_EQ(search::GetNewTabPageURL(profile()),
+            GURL(search::kChromeUINewTabPageURL));
+  EXPECT_EQ(profile()->GetPrefs()->GetString(prefs::kCachedNewTabPageUrl),
+            "https://cached.example/");
+}
+
+TEST_F(ConfigTest, NewTabPageSurvivesUntilTheNextRead) {
+  AddZelkExtension();
+  WriteStorage(
+      base::Value::Dict().Set("homePageUrl", "https://start.example/"));
+  GetConfig();
+  RunUntilIdle();
+  EXPECT_EQ(profile()->GetPrefs()->GetString(prefs::kCachedNewTabPageUrl),
+            "https://start.example/");
+  // As after a restart, before the storage has been read again.
+  UnloadZelkExtension();
+  EXPECT_EQ(search::GetNewTabPageURL(profile()),
+            GURL("https://start.example/"));
+  // An empty preference yields nothing.
+  profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl, "");
+  EXPECT_EQ(search::GetNewTabPageURL(profile()),
+            GURL(search::kChromeUINewTabPageURL));
+}
+
+TEST_F(ConfigTest, NewTabsOfProfilesWithoutAConfigKeepThePlatformsPage) {
+  profile()->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl,
+                                   "https://start.example/");
+  ASSERT_TRUE(GetConfig());
+  EXPECT_EQ(search::GetNewTabPageURL(profile()),
+            GURL("https://start.example/"));
+
+  Profile* incognito =
+      profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  search::NewTabURLDetails off_the_record =
+      search::NewTabURLDetails::ForProfile(incognito);
+  EXPECT_TRUE(off_the_record.url.is_empty());
+  EXPECT_EQ(off_the_record.state, search::NEW_TAB_URL_INCOGNITO);
+
+  std::unique_ptr<TestingProfile> system =
+      TestingProfile::Builder().SetIsSystemProfile().Build();
+  system->GetPrefs()->SetString(prefs::kCachedNewTabPageUrl,
+                                "https://start.example/");
+  EXPECT_EQ(search::GetNewTabPageURL(system.get()),
+            GURL(search::kChromeUINewTabPageURL));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "extensions/common/extension.h"
 #include "extensions/common/manifest_constants.h"
 #include "ui/base/resource/resource_bundle.h"
+#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 
@@ -120,6 +121,9 @@ void ComponentLoader::AddDefaultComponentExtensions(
   if (!skip_session_components) {
     AddWebStoreApp();
     AddPdfViewer();
+    // Zelk: the built-in extension joins the default component extensions.
+    Add(IDR_ZELK_EXTENSION_MANIFEST_JSON,
+        base::FilePath("zelk_extension/extension"));
   }
 
   AddDefaultComponentExtensionsWithBackgroundPages(skip_session_components);

@@ -56,6 +56,9 @@ const ExtensionId kWebStoreId =
     crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"));
 const ExtensionId kPdfId =
     crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"));
+// Zelk: the built-in extension follows the platform's default components; its
+// manifest states its identifier.
+constexpr char kZelkId[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
 
 TEST_F(ComponentLoaderTest,
        LoadsTheDefaultComponentExtensionsFromTheResourcePack) {
@@ -63,13 +66,13 @@ TEST_F(ComponentLoaderTest,
   ComponentLoader loader(env_.profile());
   loader.AddDefaultComponentExtensions(/*skip_session_components=*/false);
   EXPECT_THAT(loader.GetRegisteredComponentExtensionsIds(),
-              ElementsAre(kWebStoreId, kPdfId));
+              ElementsAre(kWebStoreId, kPdfId, kZelkId));
   // Nothing is loaded before LoadAll.
   EXPECT_TRUE(registry()->enabled_extensions().empty());
 
   loader.LoadAll();
-  EXPECT_THAT(recorder.events,
-              ElementsAre("loaded Web Store", "loaded PDF Viewer"));
+  EXPECT_THAT(recorder.events, ElementsAre("loaded Web Store",
+                                           "loaded PDF Viewer", "loaded Zelk"));
   const Extension* web_store =
       registry()->enabled_extensions().GetByID(kWebStoreId);
   ASSERT_TRUE(web_store);

@@ -1,5 +1,6 @@
 #include "chrome/browser/search/search.h"
 
+#include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
 #include "content/public/test/browser_task_environment.h"
 #include "gtest/gtest.h"
@@ -9,6 +10,12 @@ namespace {
 
 TEST(SearchTest, NewTabPageOfEachKindOfProfile) {
   content::BrowserTaskEnvironment task_environment;
+  // Zelk: the lookup asks for the profile's configuration, which needs the
+  // extension system's client that the browser process sets.
+  struct ScopedBrowserProcess {
+    ScopedBrowserProcess() { TestingBrowserProcess::CreateInstance(); }
+    ~ScopedBrowserProcess() { TestingBrowserProcess::DeleteInstance(); }
+  } browser_process;
   TestingProfile profile;
   NewTabURLDetails regular = NewTabURLDetails::ForProfile(&profile);
   EXPECT_EQ(regular.url, GURL("chrome://new-tab-page/"));

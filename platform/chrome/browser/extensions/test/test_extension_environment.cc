@@ -13,6 +13,7 @@
 #include "extensions/browser/extension_registry.h"
 #include "extensions/common/extension.h"
 #include "ui/base/resource/resource_bundle.h"
+#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 
@@ -23,6 +24,9 @@ TestExtensionEnvironment::TestExtensionEnvironment()
   // The platform's manifests, which a browser has in its resource pack.
   ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
       {kBrowserResourcesPack, kBrowserResourcesPackSize});
+  // Zelk: the browser's bundle also holds the built-in extension's files.
+  ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
+      {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
   // The factories register the extension preferences with the profile's, so
   // they come first.
   chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();

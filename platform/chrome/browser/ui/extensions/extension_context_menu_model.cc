@@ -7,6 +7,8 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
 #include "extensions/common/extension.h"
+#include "zelk/configuration_manager.h"
+#include "zelk/zelk_extension.h"
 
 namespace extensions {
 
@@ -20,6 +22,12 @@ constexpr char16_t kPinnedByAdminLabel[] = u"Pinned by your administrator";
 // Whether the administrator requires the extension to stay pinned to the
 // toolbar.
 bool IsExtensionForcePinned(const Extension& extension, Profile* profile) {
+  // Zelk: with a configuration the built-in extension is pinned as by the
+  // administrator.
+  if (zelk::ConfigurationManager::get_config(profile) &&
+      extension.id() == zelk::kZelkExtensionId) {
+    return true;
+  }
   ExtensionManagement* management =
       ExtensionManagementFactory::GetForBrowserContext(profile);
   return management &&

@@ -21,9 +21,11 @@ namespace extensions {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr char kId[] = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+// Zelk: the built-in extension, kept first in every regular profile's stored
+// pinned list.
+constexpr char kZelkId[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
 
 class ExtensionContextMenuModelTest : public testing::Test {
  protected:
@@ -55,12 +57,12 @@ TEST_F(ExtensionContextMenuModelTest, PinToggleOfAnExtensionTheUserPins) {
 
   menu.ExecuteCommand(ExtensionContextMenuModel::TOGGLE_VISIBILITY, 0);
   EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(),
-              ElementsAre(kId));
+              ElementsAre(kZelkId, kId));
   EXPECT_EQ(ToggleLabel(menu), u"Unpin");
 
   menu.ExecuteCommand(ExtensionContextMenuModel::TOGGLE_VISIBILITY, 0);
   EXPECT_THAT(ExtensionPrefs::Get(env_.profile())->GetPinnedExtensions(),
-              IsEmpty());
+              ElementsAre(kZelkId));
   EXPECT_EQ(ToggleLabel(menu), u"Pin");
 }
 

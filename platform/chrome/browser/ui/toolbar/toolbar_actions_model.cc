@@ -15,6 +15,8 @@
 #include "extensions/browser/pref_names.h"
 #include "extensions/common/extension.h"
 #include "extensions/common/manifest_constants.h"
+#include "zelk/configuration_manager.h"
+#include "zelk/zelk_extension.h"
 
 ToolbarActionsModel::ToolbarActionsModel(
     Profile* profile,
@@ -63,11 +65,22 @@ bool ToolbarActionsModel::HasAction(const ActionId& action_id) const {
 }
 
 bool ToolbarActionsModel::IsActionPinned(const ActionId& action_id) const {
+  // Zelk: with a configuration the built-in extension is always pinned.
+  if (zelk::ConfigurationManager::get_config(profile_) &&
+      action_id == zelk::kZelkExtensionId) {
+    return true;
+  }
   return std::find(pinned_action_ids_.begin(), pinned_action_ids_.end(),
                    action_id) != pinned_action_ids_.end();
 }
 
 bool ToolbarActionsModel::IsActionForcePinned(const ActionId& action_id) const {
+  // Zelk: with a configuration the built-in extension is pinned as by the
+  // administrator.
+  if (zelk::ConfigurationManager::get_config(profile_) &&
+      action_id == zelk::kZelkExtensionId) {
+    return true;
+  }
   extensions::ExtensionManagement* management =
       extensions::ExtensionManagementFactory::GetForBrowserContext(profile_);
   return management && management->GetForcePinnedList().contains(action_id);
@@ -110,6 +123,11 @@ void ToolbarActionsModel::OnReady() {
 
 void ToolbarActionsModel::InitializeActionList() {
   CHECK(action_ids_.empty());
+  // Zelk: a regular profile keeps the built-in extension in its stored pinned
+  // list and lets it run in incognito.
+  if (!profile_->IsOffTheRecord()) {
+    zelk::KeepZelkExtensionPinned(extension_prefs_);
+  }
   if (profile_->IsOffTheRecord()) {
     IncognitoPopulate();
   } else {

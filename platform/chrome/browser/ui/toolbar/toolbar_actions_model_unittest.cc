@@ -29,6 +29,10 @@ constexpr char kApp[] = "dddddddddddddddddddddddddddddddd";
 constexpr char kComponentWithAction[] = "eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee";
 constexpr char kComponentWithoutAction[] = "ffffffffffffffffffffffffffffffff";
 constexpr char kNoSuchExtension[] = "gggggggggggggggggggggggggggggggg";
+// Zelk: the built-in extension, loaded with the default component extensions
+// (it has an action), kept in every regular profile's stored pinned list and
+// allowed in incognito.
+constexpr char kZelk[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
 
 base::Value::Dict ParseDict(const char* json) {
   std::optional<base::Value> value = base::JSONReader::Read(json);
@@ -87,7 +91,7 @@ TEST_F(ToolbarActionsModelTest, BuildsItsListsWhenTheExtensionSystemIsReady) {
 
   StartExtensionSystem();
   EXPECT_TRUE(model->actions_initialized());
-  EXPECT_THAT(model->action_ids(), ElementsAre(kA));
+  EXPECT_THAT(model->action_ids(), ElementsAre(kA, kZelk));
   EXPECT_THAT(observer.events, ElementsAre("initialized"));
   model->RemoveObserver(&observer);
 }
@@ -114,16 +118,18 @@ TEST_F(ToolbarActionsModelTest,
   StartExtensionSystem();
 
   EXPECT_THAT(model->action_ids(),
-              ElementsAre(kA, kB, kC, kComponentWithAction));
+              ElementsAre(kA, kB, kC, kComponentWithAction, kZelk));
   EXPECT_THAT(model->pinned_action_ids(),
-              ElementsAre(kB, kComponentWithAction, kA, kC));
+              ElementsAre(kB, kComponentWithAction, kA, kZelk, kC));
   EXPECT_TRUE(model->IsActionPinned(kC));
   EXPECT_TRUE(model->IsActionForcePinned(kC));
   EXPECT_FALSE(model->IsActionForcePinned(kA));
   EXPECT_FALSE(model->IsActionPinned(kNoSuchExtension));
-  // The stored list itself is left as it was.
-  EXPECT_THAT(prefs()->GetPinnedExtensions(),
-              ElementsAre(kB, kNoSuchExtension, kComponentWithAction, kA));
+  // The stored list itself is left as it was, but for the built-in extension
+  // added at its end.
+  EXPECT_THAT(
+      prefs()->GetPinnedExtensions(),
+      ElementsAre(kB, kNoSuchExtension, kComponentWithAction, kA, kZelk));
 }
 
 TEST_F(ToolbarActionsModelTest, PinningAndUnpinningGoThroughTheStoredList) {
@@ -139,16 +145,16 @@ TEST_F(ToolbarActionsModelTest, PinningAndUnpinningGoThroughTheStoredList) {
   model->AddObserver(&observer);
 
   model->SetActionVisibility(kA, true);
-  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kA));
-  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kA, kB));
+  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kZelk, kA));
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kZelk, kA, kB));
 
   model->SetActionVisibility(kA, false);
-  EXPECT_THAT(prefs()->GetPinnedExtensions(), IsEmpty());
-  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kB));
+  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kZelk));
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kZelk, kB));
 
   // The administrator's pin stays.
   model->SetActionVisibility(kB, false);
-  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kB));
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kZelk, kB));
   EXPECT_THAT(observer.events, ElementsAre("pinned changed", "pinned changed"));
   model->RemoveObserver(&observer);
 }
@@ -157,17 +163,17 @@ TEST_F(ToolbarActionsModelTest, FollowsExtensionsLoadedAndUnloadedLater) {
   prefs()->SetPinnedExtensions({kA});
   ToolbarActionsModel* model = ToolbarActionsModel::Get(profile());
   StartExtensionSystem();
-  EXPECT_THAT(model->pinned_action_ids(), IsEmpty());
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kZelk));
 
   AddExtension(kA);
-  EXPECT_THAT(model->action_ids(), ElementsAre(kA));
-  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kA));
+  EXPECT_THAT(model->action_ids(), ElementsAre(kA, kZelk));
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kA, kZelk));
 
   env_.RemoveEnabled(kA);
-  EXPECT_THAT(model->action_ids(), IsEmpty());
-  EXPECT_THAT(model->pinned_action_ids(), IsEmpty());
+  EXPECT_THAT(model->action_ids(), ElementsAre(kZelk));
+  EXPECT_THAT(model->pinned_action_ids(), ElementsAre(kZelk));
   // It comes back pinned.
-  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kA));
+  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kA, kZelk));
 }
 
 TEST_F(ToolbarActionsModelTest,
@@ -184,9 +190,9 @@ TEST_F(ToolbarActionsModelTest,
   StartExtensionSystem();
 
   EXPECT_THAT(ToolbarActionsModel::Get(profile())->action_ids(),
-              ElementsAre(kA, kB));
-  EXPECT_THAT(incognito_model->action_ids(), ElementsAre(kB));
-  EXPECT_THAT(incognito_model->pinned_action_ids(), ElementsAre(kB));
+              ElementsAre(kA, kB, kZelk));
+  EXPECT_THAT(incognito_model->action_ids(), ElementsAre(kB, kZelk));
+  EXPECT_THAT(incognito_model->pinned_action_ids(), ElementsAre(kB, kZelk));
 }
 
 }  // namespace
