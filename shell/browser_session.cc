@@ -15,6 +15,7 @@
 #include "base/scoped_observation.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
+#include "base/threading/thread.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
@@ -35,10 +36,27 @@
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
 #include "zelk/config.h"
+#include "zelk/configuration_manager.h"
 
 namespace zelk::shell {
 
+const char* const kWatchedKeys[11] = {
+    "connected",
+    "userIsConnecting",
+    "userIsAuthenticating",
+    "accountName",
+    "username",
+    "userEmail",
+    "user",
+    "clientUpgradeServiceUrl",
+    "homePageUrl",
+    "loginDetails",
+    "proxyDataPopName",
+};
+
 namespace {
+
+constexpr char kAccessorThreadName[] = "ZelkShellAccessor";
 
 // Holds an answer that arrives in a later task. Shared by the waiting command
 // and the callback, so an answer that comes after the command gave up finds
@@ -134,10 +152,52 @@ const char* NewTabUrlStateName(search::NewTabURLState state) {
   return "unknown";
 }
 
+base::Value::Dict PolicyFields(const Config& config) {
+  base::Value::Dict policy;
+  policy.Set("devtools_enabled_for_session",
+             config.devtools_enabled_for_session());
+  policy.Set("developer_mode_allowed", config.developer_mode_allowed());
+  policy.Set("load_unpacked_allowed", config.load_unpacked_allowed());
+  policy.Set("incognito_allowed", config.incognito_allowed());
+  policy.Set("all_extensions_allowed", config.all_extensions_allowed());
+  policy.Set("lens_allowed", config.lens_allowed());
+  policy.Set("ai_mode_allowed", config.ai_mode_allowed());
+  policy.Set("sharing_allowed", config.sharing_allowed());
+  policy.Set("internet_browsing_always_allowed",
+             config.internet_browsing_always_allowed());
+  return policy;
+}
+
+// What another thread got from the waiting accessors.
+struct AccessorAnswer {
+  std::optional<base::Value> value;
+  bool answered_on_ui_thread = false;
+};
+
+// On the accessor thread: asks the accessor, then hands the answer to the UI
+// thread.
+void AskAccessorOnThread(bool whole_data,
+                         const std::string& key,
+                         scoped_refptr<base::SingleThreadTaskRunner> ui,
+                         base::OnceCallback<void(AccessorAnswer)> reply) {
+  AccessorAnswer answer;
+  answer.answered_on_ui_thread =
+      content::BrowserThread::CurrentlyOn(content::BrowserThread::UI);
+  if (whole_data) {
+    if (std::optional<base::Value::Dict> data =
+            ConfigurationManager::get_extension_data()) {
+      answer.value = base::Value(std::move(*data));
+    }
+  } else {
+    answer.value = ConfigurationManager::get_extension_value(key);
+  }
+  ui->PostTask(FROM_HERE, base::BindOnce(std::move(reply), std::move(answer)));
+}
+
 }  // namespace
 
-// Follows one regular profile: the built-in extension's loading and
-// unloading, printed as events.
+// Follows one regular profile: its configuration's keys and the built-in
+// extension's loading, printing each as an event.
 class BrowserSession::ProfileWatch
     : public extensions::ExtensionRegistryObserver {
  public:
@@ -147,12 +207,58 @@ class BrowserSession::ProfileWatch
             extensions::ExtensionRegistry::Get(profile)) {
       registry_observation_.Observe(registry);
     }
+    // Asking for the configuration creates it: from then on it follows the
+    // built-in extension's storage.
+    if (Config* config = ConfigurationManager::get_config(profile)) {
+      for (const char* key : kWatchedKeys) {
+        subscriptions_.push_back(config->subscribe_to_key(
+            key, base::BindRepeating(&ProfileWatch::OnKeyChanged,
+                                     base::Unretained(this), key)));
+      }
+    }
   }
   ProfileWatch(const ProfileWatch&) = delete;
   ProfileWatch& operator=(const ProfileWatch&) = delete;
   ~ProfileWatch() override = default;
 
+  void ReportConfigState() {
+    Config* config = ConfigurationManager::get_config(profile_);
+    base::Value::Dict state;
+    state.Set("profile", ProfileName(profile_));
+    state.Set("config", config != nullptr);
+    if (config) {
+      state.Set("loaded", config->is_loaded());
+      state.Set("listening", config->is_listening());
+    }
+    if (last_state_ == state) {
+      return;
+    }
+    last_state_ = state.Clone();
+    output_->PrintEvent("config_state", std::move(state));
+  }
+
  private:
+  // A subscriber of the configuration: runs inside the change notification,
+  // so the data it prints is the data every subscriber sees.
+  void OnKeyChanged(const std::string& key,
+                    const base::Value* old_value,
+                    const base::Value* new_value) {
+    base::Value::Dict fields;
+    fields.Set("profile", ProfileName(profile_));
+    fields.Set("key", key);
+    if (old_value) {
+      fields.Set("oldValue", old_value->Clone());
+    }
+    if (new_value) {
+      fields.Set("newValue", new_value->Clone());
+    }
+    Config* config = ConfigurationManager::get_config(profile_);
+    std::optional<base::Value::Dict> data =
+        config ? config->get_extension_data() : std::nullopt;
+    fields.Set("data", data ? base::Value(std::move(*data)) : base::Value());
+    output_->PrintEvent("storage_change", std::move(fields));
+  }
+
   // extensions::ExtensionRegistryObserver:
   void OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
                          const extensions::Extension* extension) override {
@@ -182,9 +288,11 @@ class BrowserSession::ProfileWatch
 
   const raw_ptr<ShellOutput> output_;
   const raw_ptr<Profile> profile_;
+  std::vector<base::CallbackListSubscription> subscriptions_;
   base::ScopedObservation<extensions::ExtensionRegistry,
                           extensions::ExtensionRegistryObserver>
       registry_observation_{this};
+  std::optional<base::Value::Dict> last_state_;
 };
 
 BrowserSession::BrowserSession(ShellOutput* output, FILE* input)
@@ -211,6 +319,7 @@ void BrowserSession::Run() {
   output_->PrintEvent("browser_started", std::move(fields));
   Watch(profile_);
   OpenToolbar(profile_);
+  ReportConfigStates();
 
   char* buffer = nullptr;
   size_t capacity = 0;
@@ -244,7 +353,9 @@ bool BrowserSession::ExecuteLine(const std::string& line) {
     output_->PrintError(parsed.name, parsed.error, std::move(fields));
     return true;
   }
-  return Execute(*parsed.command);
+  const bool go_on = Execute(*parsed.command);
+  ReportConfigStates();
+  return go_on;
 }
 
 bool BrowserSession::Execute(const Command& command) {
@@ -259,10 +370,7 @@ bool BrowserSession::Execute(const Command& command) {
       ExtensionGet(command);
       break;
     case CommandType::kConfig:
-    case CommandType::kAccessorValue:
-    case CommandType::kAccessorData:
-      // The configuration joins this browser later.
-      output_->PrintError(command.name, "not available yet");
+      ShowConfig(command);
       break;
     case CommandType::kNewTab:
       ShowNewTab(command);
@@ -278,6 +386,10 @@ bool BrowserSession::Execute(const Command& command) {
       break;
     case CommandType::kProfileIncognito:
       ProfileIncognito(command);
+      break;
+    case CommandType::kAccessorValue:
+    case CommandType::kAccessorData:
+      Accessor(command);
       break;
     case CommandType::kRun:
       RunUntilIdle(command);
@@ -434,6 +546,23 @@ void BrowserSession::ExtensionGet(const Command& command) {
   output_->PrintResult(command.name, std::move(fields));
 }
 
+void BrowserSession::ShowConfig(const Command& command) {
+  base::Value::Dict fields = ProfileFields(profile_);
+  Config* config = ConfigurationManager::get_config(profile_);
+  fields.Set("config", config != nullptr);
+  if (config) {
+    fields.Set("loaded", config->is_loaded());
+    fields.Set("listening", config->is_listening());
+    std::optional<base::Value::Dict> data = config->get_extension_data();
+    fields.Set("data", data ? base::Value(std::move(*data)) : base::Value());
+    fields.Set("policy", PolicyFields(*config));
+    std::optional<std::string> new_tab = config->cached_new_tab_page_url();
+    fields.Set("cached_new_tab_page_url",
+               new_tab ? base::Value(*new_tab) : base::Value());
+  }
+  output_->PrintResult(command.name, std::move(fields));
+}
+
 void BrowserSession::ShowNewTab(const Command& command) {
   const search::NewTabURLDetails details =
       search::NewTabURLDetails::ForProfile(profile_);
@@ -560,6 +689,12 @@ void BrowserSession::Watch(Profile* profile) {
   }
 }
 
+void BrowserSession::ReportConfigStates() {
+  for (auto& [path, watch] : watches_) {
+    watch->ReportConfigState();
+  }
+}
+
 base::Value::Dict BrowserSession::ProfileFields(Profile* profile) const {
   base::Value::Dict fields;
   fields.Set("profile", ProfileName(profile));
@@ -579,6 +714,48 @@ void BrowserSession::OpenToolbar(Profile* profile) {
   // model reads and writes the stored pinned list once the profile's
   // extension system is ready.
   ToolbarActionsModel::Get(profile);
+}
+
+void BrowserSession::Accessor(const Command& command) {
+  const bool whole_data = command.type == CommandType::kAccessorData;
+  const std::string key = whole_data ? std::string() : command.keys.front();
+  base::Thread thread(kAccessorThreadName);
+  if (!thread.Start()) {
+    output_->PrintError(command.name, "the accessor thread could not start");
+    return;
+  }
+  // The UI loop runs meanwhile, so the accessor's task on the UI thread can
+  // answer it.
+  std::optional<AccessorAnswer> answer =
+      WaitForAnswer<AccessorAnswer>(base::BindOnce(
+          [](scoped_refptr<base::SingleThreadTaskRunner> thread_runner,
+             bool whole_data, std::string key,
+             base::OnceCallback<void(AccessorAnswer)> done) {
+            thread_runner->PostTask(
+                FROM_HERE,
+                base::BindOnce(
+                    &AskAccessorOnThread, whole_data, key,
+                    base::SingleThreadTaskRunner::GetCurrentDefault(),
+                    std::move(done)));
+          },
+          thread.task_runner(), whole_data, key));
+  thread.Stop();
+
+  base::Value::Dict fields;
+  fields.Set("thread", kAccessorThreadName);
+  if (!whole_data) {
+    fields.Set("key", key);
+  }
+  if (!answer) {
+    output_->PrintError(command.name, "the accessor thread did not answer",
+                        std::move(fields));
+    return;
+  }
+  fields.Set("answered_on_ui_thread", answer->answered_on_ui_thread);
+  fields.Set("found", answer->value.has_value());
+  fields.Set(whole_data ? "data" : "value",
+             OptionalToValue(std::move(answer->value)));
+  output_->PrintResult(command.name, std::move(fields));
 }
 
 void BrowserSession::RunUntilIdle(const Command& command) {

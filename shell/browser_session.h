@@ -27,8 +27,12 @@ namespace zelk::shell {
 struct Command;
 class ShellOutput;
 
+// The extension data keys the product reads; the session follows each of
+// them through zelk::Config::subscribe_to_key.
+extern const char* const kWatchedKeys[11];
+
 // How long a command waits for an answer of the browser (a storage
-// operation) before it reports a failure.
+// operation, another thread's accessor) before it reports a failure.
 inline constexpr base::TimeDelta kAnswerTimeout = base::Seconds(60);
 
 class BrowserSession {
@@ -53,11 +57,13 @@ class BrowserSession {
   void ExtensionSet(const Command& command);
   void ExtensionRemove(const Command& command);
   void ExtensionGet(const Command& command);
+  void ShowConfig(const Command& command);
   void ShowNewTab(const Command& command);
   void ShowPinned(const Command& command);
   void ProfileNew(const Command& command);
   void ProfileUse(const Command& command);
   void ProfileIncognito(const Command& command);
+  void Accessor(const Command& command);
   void RunUntilIdle(const Command& command);
   void Wait(const Command& command);
 
@@ -66,6 +72,9 @@ class BrowserSession {
   void SwitchTo(Profile* profile, const std::string& command_name);
   void Watch(Profile* profile);
   void OpenToolbar(Profile* profile);
+  // Prints the configuration's state of each watched profile when it
+  // changed since it was last printed.
+  void ReportConfigStates();
 
   // Which profile a result is about; with its folder and whether the built-in
   // extension is loaded in it.

@@ -304,4 +304,50 @@ TEST_F(ShellE2ETest, ToolbarAndNewTabOfRegularAndIncognitoProfiles) {
   EXPECT_EQ(*incognito->FindString("state"), "NEW_TAB_URL_INCOGNITO");
 }
 
+// A regular profile has a configuration, with every policy boolean false;
+// its incognito profile has none. Before the extension's storage is read the
+// configuration holds no data, and the waiting accessors, asked from a thread
+// of their own, answer nothing.
+TEST_F(ShellE2ETest, ConfigurationOfRegularAndIncognitoProfiles) {
+  const ShellRun run = RunShell(
+      "config\n"
+      "accessor value connected\n"
+      "accessor data\n"
+      "profile incognito\n"
+      "config\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const base::Value::Dict* regular = run.Result("config", 0);
+  EXPECT_EQ(regular->FindBool("config"), true);
+  EXPECT_EQ(regular->FindBool("loaded"), false);
+  EXPECT_EQ(regular->FindBool("listening"), false);
+  EXPECT_TRUE(regular->Find("data")->is_none());
+  const base::Value::Dict* policy = regular->FindDict("policy");
+  ASSERT_TRUE(policy);
+  EXPECT_EQ(policy->size(), 9u);
+  for (const auto [name, value] : *policy) {
+    EXPECT_EQ(value, base::Value(false)) << name;
+  }
+
+  for (const char* accessor : {"accessor value", "accessor data"}) {
+    SCOPED_TRACE(accessor);
+    const base::Value::Dict* line = run.Result(accessor);
+    EXPECT_EQ(line->FindBool("ok"), true);
+    EXPECT_EQ(line->FindBool("found"), false);
+    EXPECT_EQ(line->FindBool("answered_on_ui_thread"), false);
+    EXPECT_EQ(*line->FindString("thread"), "ZelkShellAccessor");
+  }
+
+  const base::Value::Dict* incognito = run.Result("config", 1);
+  EXPECT_EQ(incognito->FindBool("incognito"), true);
+  EXPECT_EQ(incognito->FindBool("config"), false);
+  EXPECT_FALSE(incognito->Find("policy"));
+
+  const std::vector<const base::Value::Dict*> states =
+      run.Events("config_state");
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states[0]->FindBool("config"), true);
+  EXPECT_EQ(states[0]->FindBool("loaded"), false);
+}
+
 }  // namespace
