@@ -13,6 +13,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/run_loop.h"
 #include "base/scoped_observation.h"
+#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
@@ -341,6 +342,13 @@ void BrowserSession::Run() {
 bool BrowserSession::ExecuteLine(const std::string& line) {
   ParseResult parsed = ParseCommand(line);
   if (parsed.empty) {
+    // The human form keeps a script's comments, so a transcript explains
+    // itself.
+    const std::string_view text =
+        base::TrimWhitespaceASCII(line, base::TRIM_ALL);
+    if (!text.empty()) {
+      output_->PrintRaw(text);
+    }
     return true;
   }
   if (!output_->json()) {

@@ -306,13 +306,10 @@ TEST_F(ShellE2ETest, ToolbarAndNewTabOfRegularAndIncognitoProfiles) {
 
 // A regular profile has a configuration, with every policy boolean false;
 // its incognito profile has none. Before the extension's storage is read the
-// configuration holds no data, and the waiting accessors, asked from a thread
-// of their own, answer nothing.
+// configuration holds no data.
 TEST_F(ShellE2ETest, ConfigurationOfRegularAndIncognitoProfiles) {
   const ShellRun run = RunShell(
       "config\n"
-      "accessor value connected\n"
-      "accessor data\n"
       "profile incognito\n"
       "config\n"
       "quit\n");
@@ -329,15 +326,6 @@ TEST_F(ShellE2ETest, ConfigurationOfRegularAndIncognitoProfiles) {
     EXPECT_EQ(value, base::Value(false)) << name;
   }
 
-  for (const char* accessor : {"accessor value", "accessor data"}) {
-    SCOPED_TRACE(accessor);
-    const base::Value::Dict* line = run.Result(accessor);
-    EXPECT_EQ(line->FindBool("ok"), true);
-    EXPECT_EQ(line->FindBool("found"), false);
-    EXPECT_EQ(line->FindBool("answered_on_ui_thread"), false);
-    EXPECT_EQ(*line->FindString("thread"), "ZelkShellAccessor");
-  }
-
   const base::Value::Dict* incognito = run.Result("config", 1);
   EXPECT_EQ(incognito->FindBool("incognito"), true);
   EXPECT_EQ(incognito->FindBool("config"), false);
@@ -348,6 +336,350 @@ TEST_F(ShellE2ETest, ConfigurationOfRegularAndIncognitoProfiles) {
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states[0]->FindBool("config"), true);
   EXPECT_EQ(states[0]->FindBool("loaded"), false);
+}
+
+// The built-in extension's local storage, written and read as the extension
+// does, belongs to its profile and outlives a restart.
+TEST_F(ShellE2ETest, BuiltInExtensionStorageBelongsToItsProfileAndPersists) {
+  const ShellRun first = RunShell(
+      "extension get\n"
+      "extension set user \"carol\" homePageUrl \"https://intra.example/\" "
+      "loginDetails {\"email\": \"c@example.com\"}\n"
+      "extension get user\n"
+      "extension remove user\n"
+      "extension get user\n"
+      "profile new Work\n"
+      "extension get\n"
+      "profile use Default\n"
+      "quit\n");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const std::vector<const base::Value::Dict*> started =
+      first.Events("browser_started");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0]->FindBool("extension_loaded"), true);
+  const base::Value::List* enabled = started[0]->FindList("enabled_extensions");
+  ASSERT_TRUE(enabled);
+  EXPECT_NE(std::ranges::find(*enabled,
+                              base::Value("hcnmodlpagfkbejihmocnpadlgfkebjo")),
+            enabled->end());
+
+  EXPECT_EQ(*first.Result("extension get", 0)->FindDict("data"),
+            base::Value::Dict());
+  EXPECT_EQ(first.Result("extension set")->FindBool("ok"), true);
+  const base::Value::Dict* user = first.Result("extension get", 1);
+  EXPECT_EQ(user->FindBool("found"), true);
+  EXPECT_EQ(*user->Find("value"), base::Value("carol"));
+  EXPECT_EQ(first.Result("extension remove")->FindBool("ok"), true);
+  EXPECT_EQ(first.Result("extension get", 2)->FindBool("found"), false);
+  // Work has a storage of its own.
+  EXPECT_EQ(*first.Result("extension get", 3)->FindDict("data"),
+            base::Value::Dict());
+
+  const ShellRun second = RunShell("extension get\nquit\n");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  base::Value::Dict expected;
+  expected.Set("homePageUrl", "https://intra.example/");
+  expected.Set("loginDetails",
+               base::Value::Dict().Set("email", "c@example.com"));
+  EXPECT_EQ(*second.Result("extension get")->FindDict("data"), expected);
+}
+
+// Asserts `line` is a storage change of `key` that carries exactly the given
+// sides, and returns the data it saw.
+const base::Value::Dict* ExpectChange(const base::Value::Dict* line,
+                                      const std::string& key,
+                                      const base::Value* old_value,
+                                      const base::Value* new_value) {
+  EXPECT_TRUE(line);
+  if (!line) {
+    return nullptr;
+  }
+  EXPECT_EQ(*line->FindString("key"), key);
+  const base::Value* old_seen = line->Find("oldValue");
+  const base::Value* new_seen = line->Find("newValue");
+  EXPECT_EQ(old_seen != nullptr, old_value != nullptr) << key;
+  EXPECT_EQ(new_seen != nullptr, new_value != nullptr) << key;
+  if (old_seen && old_value) {
+    EXPECT_EQ(*old_seen, *old_value) << key;
+  }
+  if (new_seen && new_value) {
+    EXPECT_EQ(*new_seen, *new_value) << key;
+  }
+  return line->FindDict("data");
+}
+
+// The lines between the result of the `after`th command and the result of the
+// next command (events only).
+std::vector<const base::Value::Dict*> EventsAfterResult(const ShellRun& run,
+                                                        size_t after) {
+  std::vector<const base::Value::Dict*> events;
+  size_t results = 0;
+  for (const base::Value::Dict& line : run.lines) {
+    if (line.FindString("command")) {
+      if (results++ > after) {
+        break;
+      }
+      continue;
+    }
+    if (results == after + 1) {
+      events.push_back(&line);
+    }
+  }
+  return events;
+}
+
+std::vector<const base::Value::Dict*> OnlyStorageChanges(
+    std::vector<const base::Value::Dict*> events) {
+  std::erase_if(events, [](const base::Value::Dict* line) {
+    return *line->FindString("event") != "storage_change";
+  });
+  return events;
+}
+
+// One change of several keys reaches each subscriber after the whole change
+// is applied: the first key's subscriber already sees every other key's new
+// value. Subscribers run in ascending key order, before the write's answer.
+TEST_F(ShellE2ETest, StorageChangesReachSubscribersAfterTheWholeBatch) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "extension set username \"alice\" connected true homePageUrl "
+      "\"https://intra.example/\"\n"
+      "extension remove username connected\n"
+      "quit\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_EQ(run.Result("extension set")->FindBool("ok"), true);
+  ASSERT_EQ(run.Result("extension remove")->FindBool("ok"), true);
+
+  const base::Value yes(true);
+  const base::Value alice("alice");
+  const base::Value home("https://intra.example/");
+  base::Value::Dict all;
+  all.Set("connected", true);
+  all.Set("homePageUrl", "https://intra.example/");
+  all.Set("username", "alice");
+
+  // The events printed between the "run" result and the "extension set"
+  // result belong to the write.
+  std::vector<const base::Value::Dict*> set_changes =
+      OnlyStorageChanges(EventsAfterResult(run, 0));
+  ASSERT_EQ(set_changes.size(), 3u);
+  EXPECT_EQ(*ExpectChange(set_changes[0], "connected", nullptr, &yes), all);
+  EXPECT_EQ(*ExpectChange(set_changes[1], "homePageUrl", nullptr, &home), all);
+  EXPECT_EQ(*ExpectChange(set_changes[2], "username", nullptr, &alice), all);
+
+  std::vector<const base::Value::Dict*> remove_changes =
+      OnlyStorageChanges(EventsAfterResult(run, 1));
+  ASSERT_EQ(remove_changes.size(), 2u);
+  base::Value::Dict rest;
+  rest.Set("homePageUrl", "https://intra.example/");
+  EXPECT_EQ(*ExpectChange(remove_changes[0], "connected", &yes, nullptr), rest);
+  EXPECT_EQ(*ExpectChange(remove_changes[1], "username", &alice, nullptr),
+            rest);
+}
+
+// After a restart the first read publishes every key as new ("newValue"
+// only); the read that follows the switch to listening finds the data
+// unmodified and publishes nothing.
+TEST_F(ShellE2ETest, FirstReadPublishesEveryKeyAndTheSecondFindsNoChange) {
+  const ShellRun first = RunShell(
+      "run\n"
+      "extension set connected true accountName \"Example Corp\" "
+      "loginDetails {\"email\": \"a@example.com\", \"lastSync\": \"today\"} "
+      "logs [\"ignored\"]\n"
+      "quit\n");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  const base::FilePath log_path =
+      user_data_dir_.Append("logs").Append("zelk_browser.log");
+  const size_t first_log_size = ReadText(log_path).size();
+
+  const ShellRun second =
+      RunShell("config\nrun\nconfig\nextension get\nquit\n");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  const base::Value::Dict* before = second.Result("config", 0);
+  EXPECT_EQ(before->FindBool("loaded"), false);
+  EXPECT_TRUE(before->Find("data")->is_none());
+
+  base::Value::Dict data;
+  data.Set("accountName", "Example Corp");
+  data.Set("connected", true);
+  data.Set("loginDetails", base::Value::Dict()
+                               .Set("email", "a@example.com")
+                               .Set("lastSync", "today"));
+  const std::vector<const base::Value::Dict*> published =
+      OnlyStorageChanges(EventsAfterResult(second, 0));
+  ASSERT_EQ(published.size(), 3u);
+  const char* kKeys[] = {"accountName", "connected", "loginDetails"};
+  for (size_t i = 0; i < published.size(); ++i) {
+    const base::Value* value = data.Find(kKeys[i]);
+    EXPECT_EQ(*ExpectChange(published[i], kKeys[i], nullptr, value), data);
+  }
+
+  const base::Value::Dict* after = second.Result("config", 1);
+  EXPECT_EQ(after->FindBool("loaded"), true);
+  EXPECT_EQ(after->FindBool("listening"), true);
+  // The configuration leaves "logs" out; the storage keeps it.
+  EXPECT_EQ(*after->FindDict("data"), data);
+  EXPECT_TRUE(second.Result("extension get")->FindDict("data")->Find("logs"));
+
+  const std::string log = ReadText(log_path).substr(first_log_size);
+  const size_t published_at =
+      log.find("New extension data detected. publishing...");
+  const size_t listening_at = log.find("Switched to storage listener mode");
+  const size_t unmodified_at =
+      log.find("Extension data unmodified. nothing to update.");
+  ASSERT_NE(published_at, std::string::npos) << log;
+  ASSERT_NE(listening_at, std::string::npos) << log;
+  ASSERT_NE(unmodified_at, std::string::npos) << log;
+  EXPECT_LT(published_at, listening_at);
+  EXPECT_LT(listening_at, unmodified_at);
+  EXPECT_EQ(log.find("New extension data detected", published_at + 1),
+            std::string::npos);
+}
+
+// A profile's new tab follows "homePageUrl"; after a restart it does so at
+// once, from the cached preference, before the extension's storage is read.
+TEST_F(ShellE2ETest, RestartReadsTheCachedNewTabUrlBeforeTheExtensionData) {
+  const ShellRun first = RunShell(
+      "newtab\n"
+      "run\n"
+      "extension set homePageUrl \"https://intra.example/home\"\n"
+      "newtab\n"
+      "quit\n");
+  ASSERT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(*first.Result("newtab", 0)->FindString("url"),
+            "chrome://new-tab-page/");
+  EXPECT_EQ(*first.Result("newtab", 1)->FindString("url"),
+            "https://intra.example/home");
+  std::optional<base::Value::Dict> preferences = base::JSONReader::ReadDict(
+      ReadText(user_data_dir_.Append("Default").Append("Preferences")));
+  ASSERT_TRUE(preferences);
+  const std::string* cached =
+      preferences->FindStringByDottedPath("zelk.cached_new_tab_page_url");
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(*cached, "https://intra.example/home");
+
+  const ShellRun second =
+      RunShell("newtab\nconfig\nrun\nconfig\nnewtab\nquit\n");
+  ASSERT_EQ(second.exit_code, 0) << second.err;
+  const base::Value::Dict* early = second.Result("newtab", 0);
+  EXPECT_EQ(*early->FindString("url"), "https://intra.example/home");
+  EXPECT_EQ(*early->FindString("state"), "NEW_TAB_URL_VALID");
+  // That answer came before the data: the configuration was not loaded yet.
+  const base::Value::Dict* config = second.Result("config", 0);
+  EXPECT_EQ(config->FindBool("loaded"), false);
+  EXPECT_EQ(*config->FindString("cached_new_tab_page_url"),
+            "https://intra.example/home");
+  EXPECT_EQ(second.Result("config", 1)->FindBool("loaded"), true);
+  EXPECT_EQ(*second.Result("newtab", 1)->FindString("url"),
+            "https://intra.example/home");
+}
+
+// The built-in extension is in the stored pinned list of every profile; it is
+// pinned and force-pinned (its pin toggle locked) where there is a
+// configuration, and only pinned in the incognito profile, which has none.
+TEST_F(ShellE2ETest, BuiltInExtensionIsForcePinnedOnlyWithAConfiguration) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "pinned\n"
+      "profile incognito\n"
+      "run\n"
+      "config\n"
+      "pinned\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::string id = "hcnmodlpagfkbejihmocnpadlgfkebjo";
+
+  const base::Value::Dict* regular = run.Result("pinned", 0);
+  ASSERT_TRUE(regular);
+  EXPECT_EQ(regular->FindBool("actions_initialized"), true);
+  const base::Value::List* stored = regular->FindList("stored");
+  ASSERT_TRUE(stored);
+  EXPECT_NE(std::ranges::find(*stored, base::Value(id)), stored->end());
+  const base::Value::Dict* zelk = regular->FindDict("zelk_extension");
+  EXPECT_EQ(zelk->FindBool("pinned"), true);
+  EXPECT_EQ(zelk->FindBool("force_pinned"), true);
+  EXPECT_EQ(*zelk->FindString("pin_toggle_label"),
+            "Pinned by your administrator");
+  EXPECT_EQ(zelk->FindBool("pin_toggle_enabled"), false);
+
+  EXPECT_EQ(run.Result("config")->FindBool("config"), false);
+  const base::Value::Dict* incognito = run.Result("pinned", 1);
+  ASSERT_TRUE(incognito);
+  EXPECT_EQ(incognito->FindBool("incognito"), true);
+  const base::Value::Dict* otr = incognito->FindDict("zelk_extension");
+  EXPECT_EQ(otr->FindBool("has_action"), true);
+  EXPECT_EQ(otr->FindBool("pinned"), true);
+  EXPECT_EQ(otr->FindBool("force_pinned"), false);
+  EXPECT_EQ(otr->FindBool("pin_toggle_enabled"), true);
+}
+
+// The waiting accessors, called from a thread of their own while the UI loop
+// runs, answer with the last-used profile's extension data.
+TEST_F(ShellE2ETest, WaitingAccessorsAnswerAnotherThread) {
+  const ShellRun run = RunShell(
+      "accessor value connected\n"
+      "run\n"
+      "extension set connected true username \"bob\"\n"
+      "accessor value connected\n"
+      "accessor value missingKey\n"
+      "accessor data\n"
+      "profile new Second\n"
+      "run\n"
+      "accessor data\n"
+      "profile use Default\n"
+      "accessor value username\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const base::Value::Dict* before = run.Result("accessor value", 0);
+  EXPECT_EQ(before->FindBool("ok"), true);
+  EXPECT_EQ(before->FindBool("found"), false);
+  for (size_t i = 0; i < 3; ++i) {
+    const base::Value::Dict* line = run.Result("accessor value", i);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->FindBool("answered_on_ui_thread"), false);
+    EXPECT_EQ(*line->FindString("thread"), "ZelkShellAccessor");
+  }
+
+  const base::Value::Dict* connected = run.Result("accessor value", 1);
+  EXPECT_EQ(connected->FindBool("found"), true);
+  EXPECT_EQ(*connected->Find("value"), base::Value(true));
+  EXPECT_EQ(run.Result("accessor value", 2)->FindBool("found"), false);
+
+  base::Value::Dict data;
+  data.Set("connected", true);
+  data.Set("username", "bob");
+  EXPECT_EQ(*run.Result("accessor data", 0)->FindDict("data"), data);
+  // "profile new" made Second the last used: its data is empty.
+  EXPECT_EQ(*run.Result("accessor data", 1)->FindDict("data"),
+            base::Value::Dict());
+  EXPECT_EQ(*run.Result("accessor value", 3)->Find("value"),
+            base::Value("bob"));
+}
+
+// The demonstration that scripts/run-demo shows runs cleanly: every command of
+// both sessions succeeds, and the restart opens the cached new-tab page first.
+TEST_F(ShellE2ETest, DemonstrationSessionsSucceed) {
+  const base::FilePath shell_dir(ZELK_SHELL_SOURCE_DIR);
+  for (const char* script : {"demo_session.txt", "demo_restart.txt"}) {
+    SCOPED_TRACE(script);
+    const ShellRun run =
+        RunShell("", {"--json", "--user-data-dir=" + user_data_dir_.value(),
+                      "--script=" + shell_dir.Append(script).value()});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    size_t results = 0;
+    for (const base::Value::Dict& line : run.lines) {
+      if (const std::string* command = line.FindString("command")) {
+        ++results;
+        EXPECT_EQ(line.FindBool("ok"), true) << *command;
+      }
+    }
+    EXPECT_GT(results, 5u);
+    ASSERT_TRUE(run.Result("quit"));
+  }
+  const ShellRun again = RunShell("newtab\nquit\n");
+  EXPECT_EQ(*again.Result("newtab")->FindString("url"),
+            "https://intranet.example.com/");
 }
 
 }  // namespace
