@@ -139,7 +139,9 @@ class Companion {
           {socket_.handle(), 0, ZMQ_POLLIN, 0},
           {nullptr, STDIN_FILENO, ZMQ_POLLIN, 0},
       };
-      const int rc = zmq_poll(items, stdin_open ? 2 : 1, -1);
+      // A bounded wait: a signal that lands between the g_stop check and the poll would otherwise
+      // leave the companion waiting forever.
+      const int rc = zmq_poll(items, stdin_open ? 2 : 1, 200);
       if (rc < 0) {
         if (errno == EINTR)
           continue;
