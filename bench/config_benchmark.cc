@@ -144,19 +144,22 @@ void BM_OnStorageChanged(benchmark::State& state) {
   base::ScopedTempDir dir;
   CHECK(dir.CreateUniqueTempDir());
   SetLogging(/*product_log=*/false, dir);
-  LoadedConfig loaded;
-  int calls = 0;
-  for (int i = 0; i < kSubscribers; ++i) {
-    loaded.Subscribe(Key(i * (kBatchKeys / kSubscribers)), &calls);
+  {
+    LoadedConfig loaded;
+    int calls = 0;
+    for (int i = 0; i < kSubscribers; ++i) {
+      loaded.Subscribe(Key(i * (kBatchKeys / kSubscribers)), &calls);
+    }
+    const base::Value batch = ChangeBatch(1);
+    SetLogging(state.range(0) != 0, dir);
+    for (auto _ : state) {
+      loaded.config()->OnStorageChanged(
+          zelk::kZelkExtensionId, extensions::StorageAreaNamespace::kLocal,
+          batch);
+    }
+    CHECK_EQ(calls, kSubscribers * static_cast<int>(state.iterations()));
+    SetLogging(/*product_log=*/false, dir);
   }
-  const base::Value batch = ChangeBatch(1);
-  SetLogging(state.range(0) != 0, dir);
-  for (auto _ : state) {
-    loaded.config()->OnStorageChanged(zelk::kZelkExtensionId,
-                                      extensions::StorageAreaNamespace::kLocal,
-                                      batch);
-  }
-  CHECK_EQ(calls, kSubscribers * static_cast<int>(state.iterations()));
   logging::ResetLoggingForTesting();
   state.SetItemsProcessed(state.iterations() * kBatchKeys);
 }
@@ -186,8 +189,12 @@ BENCHMARK(BM_ReadComparisonUnmodified);
 void BM_ReadComparisonAllNew(benchmark::State& state) {
   const base::Value::Dict read = DataSet(kDataSetKeys, 0);
   for (auto _ : state) {
+    // The read's dictionary is the Config's own, as the storage hands it over.
+    state.PauseTiming();
+    base::Value::Dict fresh = read.Clone();
+    state.ResumeTiming();
     base::Value::Dict changes =
-        zelk::internal::BuildExtensionDataChanges(nullptr, read);
+        zelk::internal::BuildExtensionDataChanges(nullptr, std::move(fresh));
     benchmark::DoNotOptimize(changes);
   }
   state.SetItemsProcessed(state.iterations() * kDataSetKeys);
@@ -195,12 +202,26 @@ void BM_ReadComparisonAllNew(benchmark::State& state) {
 BENCHMARK(BM_ReadComparisonAllNew);
 
 void BM_ReadComparisonAllChanged(benchmark::State& state) {
-  const base::Value::Dict held = DataSet(kDataSetKeys, 0);
+  const base::Value::Dict data = DataSet(kDataSetKeys, 0);
   const base::Value::Dict read = DataSet(kDataSetKeys, 1);
   for (auto _ : state) {
-    base::Value::Dict changes =
-        zelk::internal::BuildExtensionDataChanges(&held, read);
-    benchmark::DoNotOptimize(changes);
+    state.PauseTiming();
+    base::Value::Dict held = data.Clone();
+    base::Value::Dict fresh = read.Clone();
+    state.ResumeTiming();
+    // As the Config does: the comparison first, then the changes; the read and
+    // the change dictionary end with the step.
+    bool equal = held == fresh;
+    benchmark::DoNotOptimize(equal);
+    {
+      base::Value::Dict changes =
+          zelk::internal::BuildExtensionDataChanges(&held, std::move(fresh));
+      benchmark::DoNotOptimize(changes);
+    }
+    // The data held lives on in the Config.
+    state.PauseTiming();
+    held.clear();
+    state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kDataSetKeys);
 }

@@ -6,7 +6,6 @@
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
-#include "base/no_destructor.h"
 #include "base/trace_event/trace_event.h"
 #include "chrome/browser/profiles/profile.h"
 #include "components/prefs/pref_service.h"
@@ -47,18 +46,18 @@ bool IsZelkExtension(const extensions::Extension* extension) {
 
 namespace internal {
 
-base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
-                                            const base::Value::Dict& new_data) {
+base::Value::Dict BuildExtensionDataChanges(base::Value::Dict* old_data,
+                                            base::Value::Dict new_data) {
   // Both dictionaries iterate in ascending key order, so one merge walk yields
   // the union of the keys in that order.
   base::Value::Dict changes;
-  static const base::NoDestructor<base::Value::Dict> kNoData;
-  const base::Value::Dict& old_dict = old_data ? *old_data : *kNoData;
+  base::Value::Dict no_data;
+  base::Value::Dict& old_dict = old_data ? *old_data : no_data;
   auto old_it = old_dict.begin();
   auto new_it = new_data.begin();
   while (old_it != old_dict.end() || new_it != new_data.end()) {
-    const base::Value* old_value = nullptr;
-    const base::Value* new_value = nullptr;
+    base::Value* old_value = nullptr;
+    base::Value* new_value = nullptr;
     const std::string* key = nullptr;
     if (new_it == new_data.end() ||
         (old_it != old_dict.end() && old_it->first < new_it->first)) {
@@ -81,10 +80,10 @@ base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
     }
     base::Value::Dict record;
     if (old_value) {
-      record.Set(kOldValueKey, old_value->Clone());
+      record.Set(kOldValueKey, std::move(*old_value));
     }
     if (new_value) {
-      record.Set(kNewValueKey, new_value->Clone());
+      record.Set(kNewValueKey, std::move(*new_value));
     }
     changes.Set(*key, std::move(record));
   }
@@ -193,8 +192,10 @@ void Config::on_extension_data_read(
       << "zelk::Config::on_extension_data_read - New extension data detected. "
          "publishing...";
 
+  // The changed keys' old values move into the records; OnStorageChanged below
+  // replaces or removes each of them before any listener runs.
   base::Value::Dict changes = internal::BuildExtensionDataChanges(
-      extension_data_ ? &*extension_data_ : nullptr, new_data);
+      extension_data_ ? &*extension_data_ : nullptr, std::move(new_data));
   if (!extension_data_) {
     extension_data_.emplace();
   }

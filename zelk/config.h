@@ -168,10 +168,12 @@ namespace internal {
 
 // The change dictionary, in the storage's change format, that leads from
 // `old_data` (null: no data yet) to `new_data`: every key of either whose value
-// differs (in type or content) maps to
-// {"oldValue", "newValue"}, each present when that side exists.
-base::Value::Dict BuildExtensionDataChanges(const base::Value::Dict* old_data,
-                                            const base::Value::Dict& new_data);
+// differs (in type or content) maps to {"oldValue", "newValue"}, each present
+// when that side exists. The values move into the records rather than being
+// copied: the changed keys of `old_data` are left with emptied values, so the
+// caller applies the changes to it before anything reads it.
+base::Value::Dict BuildExtensionDataChanges(base::Value::Dict* old_data,
+                                            base::Value::Dict new_data);
 
 }  // namespace internal
 

@@ -99,7 +99,7 @@ TEST(BuildExtensionDataChangesTest, RecordsEveryKeyThatDiffers) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(internal::BuildExtensionDataChanges(
-                  c.old_data ? &*c.old_data : nullptr, c.new_data),
+                  c.old_data ? &*c.old_data : nullptr, std::move(c.new_data)),
               c.changes);
   }
 }
