@@ -98,13 +98,10 @@ class Config : public KeyedService,
     return internet_browsing_always_allowed_;
   }
 
-  // State for diagnostics and the shell.
+  // Whether the extension data is loaded, and whether the Config follows the
+  // storage's changes; for diagnostics and the shell.
   bool is_loaded() const { return extension_data_.has_value(); }
   bool is_listening() const { return storage_listener_attached; }
-  bool is_shut_down_state() const { return is_shut_down; }
-  const std::set<std::string>& allowed_extensions() const {
-    return allowed_extension_ids;
-  }
 
   // KeyedService:
   void Shutdown() override;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/values.h"
 #include "chrome/browser/search/search.h"
@@ -356,11 +357,16 @@ TEST_F(ConfigTest, MalformedChangesAreRefusedOrSkipped) {
       config->subscribe_to_key("good", good.Callback());
   base::CallbackListSubscription bad_subscription =
       config->subscribe_to_key("kept", bad.Callback());
-  NotifyStorageChange(
-      base::Value(base::Value::Dict()
-                      .Set("good", Record(std::nullopt, base::Value(2)))
-                      .Set("kept", "not a record")
-                      .Set("logs", Record(std::nullopt, base::Value("x")))));
+  NotifyStorageChange(base::Value(
+      base::Value::Dict()
+          .Set("good", Record(std::nullopt, base::Value(2)))
+          .Set("kept", "not a record")
+          .Set("kept2",
+               base::Value::List().Append(Record(std::nullopt, base::Value(3))))
+          .Set("kept3", 4)
+          .Set("kept4", base::Value())
+          .Set("logs", Record(std::nullopt, base::Value("x")))
+          .Set("objectsLog", Record(std::nullopt, base::Value("y")))));
   EXPECT_EQ(config->get_extension_data(),
             base::Value::Dict().Set("good", 2).Set("kept", 1));
   EXPECT_EQ(good.calls.size(), 1u);
@@ -672,6 +678,42 @@ TEST_F(ConfigTest,
       "ERROR", "zelk::Config::read_extension_data - Storage is not enabled"));
   EXPECT_FALSE(config->is_loaded());
   EXPECT_FALSE(config->is_listening());
+}
+
+TEST_F(ConfigTest,
+       StorageThatCannotBeReadIsReportedAndLeavesTheConfigUnloaded) {
+  // The extension's storage file is unreadable (a folder in its place).
+  ASSERT_TRUE(base::CreateDirectory(profile()
+                                        ->GetPath()
+                                        .Append("Local Extension Settings")
+                                        .Append(kZelkExtensionId)));
+  AddZelkExtension();
+  Config* config = GetConfig();
+  RunUntilIdle();
+  EXPECT_TRUE(log().Has("ERROR",
+                        "zelk::Config::on_extension_data_read - Error: Cannot "
+                        "read the storage file."));
+  EXPECT_FALSE(config->is_loaded());
+  EXPECT_FALSE(config->is_listening());
+
+  std::optional<std::pair<bool, std::optional<std::string>>> result;
+  config->write_zelk_extension_value("startFetchLogs", base::Value(true),
+                                     base::BindOnce(
+                                         [](decltype(result)* out, bool success,
+                                            std::optional<std::string> error) {
+                                           *out = std::make_pair(
+                                               success, std::move(error));
+                                         },
+                                         &result));
+  RunUntilIdle();
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->first);
+  EXPECT_EQ(result->second, "Cannot read the storage file.");
+  EXPECT_TRUE(log().Has(
+      "ZELK", "zelk::Config::on_extension_data_written - Success: 0"));
+  EXPECT_TRUE(log().Has("ERROR",
+                        "zelk::Config::on_extension_data_written - Error: "
+                        "Cannot read the storage file."));
 }
 
 // The new-tab page from "homePageUrl".
