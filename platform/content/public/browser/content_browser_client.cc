@@ -1,0 +1,10 @@
+#include "content/public/browser/content_browser_client.h"
+
+namespace content {
+
+ContentBrowserClient::~ContentBrowserClient() = default;
+
+void ContentBrowserClient::CreateThrottlesForNavigation(
+    NavigationThrottleRegistry& /*registry*/) {}
+
+}  // namespace content
