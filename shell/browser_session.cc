@@ -33,9 +33,12 @@
 #include "extensions/browser/extension_registry_observer.h"
 #include "extensions/browser/pref_names.h"
 #include "extensions/common/extension.h"
+#include "net/base/network_change_notifier.h"
+#include "net/base/network_change_notifier_passive.h"
 #include "shell/browser_idle.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
+#include "shell/stand_in_zelk_extension.h"
 #include "zelk/config.h"
 #include "zelk/configuration_manager.h"
 
@@ -203,7 +206,12 @@ class BrowserSession::ProfileWatch
     : public extensions::ExtensionRegistryObserver {
  public:
   ProfileWatch(ShellOutput* output, Profile* profile)
-      : output_(output), profile_(profile) {
+      : output_(output),
+        profile_(profile),
+        stand_in_extension_(
+            profile,
+            base::BindRepeating(&ProfileWatch::OnStandInExtension,
+                                base::Unretained(this))) {
     if (extensions::ExtensionRegistry* registry =
             extensions::ExtensionRegistry::Get(profile)) {
       registry_observation_.Observe(registry);
@@ -260,6 +268,13 @@ class BrowserSession::ProfileWatch
     output_->PrintEvent("storage_change", std::move(fields));
   }
 
+  void OnStandInExtension(const std::string& action,
+                          base::Value::Dict details) {
+    details.Set("profile", ProfileName(profile_));
+    details.Set("action", action);
+    output_->PrintEvent("stand_in_extension", std::move(details));
+  }
+
   // extensions::ExtensionRegistryObserver:
   void OnExtensionLoaded(content::BrowserContext* /*browser_context*/,
                          const extensions::Extension* extension) override {
@@ -294,10 +309,13 @@ class BrowserSession::ProfileWatch
                           extensions::ExtensionRegistryObserver>
       registry_observation_{this};
   std::optional<base::Value::Dict> last_state_;
+  StandInZelkExtension stand_in_extension_;
 };
 
-BrowserSession::BrowserSession(ShellOutput* output, FILE* input)
-    : output_(output), input_(input) {}
+BrowserSession::BrowserSession(ShellOutput* output,
+                               FILE* input,
+                               net::NetworkChangeNotifierPassive* network)
+    : output_(output), input_(input), network_(network) {}
 
 BrowserSession::~BrowserSession() = default;
 
@@ -404,6 +422,21 @@ bool BrowserSession::Execute(const Command& command) {
       break;
     case CommandType::kWait:
       Wait(command);
+      break;
+    case CommandType::kNetworkOffline:
+    case CommandType::kNetworkOnline:
+      Network(command);
+      break;
+    case CommandType::kTabNew:
+    case CommandType::kTabSelect:
+    case CommandType::kTabHide:
+    case CommandType::kTabShow:
+    case CommandType::kTabClose:
+    case CommandType::kTabs:
+    case CommandType::kNavigate:
+    case CommandType::kPageConnect:
+    case CommandType::kPageState:
+      output_->PrintError(command.name, "this browser has no tabs yet");
       break;
     case CommandType::kHelp: {
       base::Value::Dict fields;
@@ -779,6 +812,24 @@ void BrowserSession::Wait(const Command& command) {
   run_loop.Run();
   base::Value::Dict fields;
   fields.Set("ms", static_cast<int>(command.wait_ms));
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::Network(const Command& command) {
+  if (!network_) {
+    output_->PrintError(command.name, "the browser has no network notifier");
+    return;
+  }
+  // Any type but "none" is a connection; the platform's notifier would name
+  // its kind.
+  network_->OnConnectionChanged(
+      command.type == CommandType::kNetworkOffline
+          ? net::NetworkChangeNotifier::CONNECTION_NONE
+          : net::NetworkChangeNotifier::CONNECTION_UNKNOWN);
+  base::Value::Dict fields;
+  fields.Set("connection_type",
+             net::NetworkChangeNotifier::ConnectionTypeToString(
+                 net::NetworkChangeNotifier::GetConnectionType()));
   output_->PrintResult(command.name, std::move(fields));
 }
 

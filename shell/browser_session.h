@@ -22,6 +22,10 @@
 
 class Profile;
 
+namespace net {
+class NetworkChangeNotifierPassive;
+}
+
 namespace zelk::shell {
 
 struct Command;
@@ -37,8 +41,12 @@ inline constexpr base::TimeDelta kAnswerTimeout = base::Seconds(60);
 
 class BrowserSession {
  public:
-  // `output` and `input` are not owned and outlive the session.
-  BrowserSession(ShellOutput* output, FILE* input);
+  // `output`, `input` and `network` are not owned and outlive the session;
+  // `network` is the process-wide notifier the session tells of "network
+  // offline" and "network online" (null: those commands fail).
+  BrowserSession(ShellOutput* output,
+                 FILE* input,
+                 net::NetworkChangeNotifierPassive* network);
   BrowserSession(const BrowserSession&) = delete;
   BrowserSession& operator=(const BrowserSession&) = delete;
   ~BrowserSession();
@@ -66,6 +74,7 @@ class BrowserSession {
   void Accessor(const Command& command);
   void RunUntilIdle(const Command& command);
   void Wait(const Command& command);
+  void Network(const Command& command);
 
   // Makes `profile` the current one and, for a regular profile, the last
   // used; starts following its configuration.
@@ -83,6 +92,7 @@ class BrowserSession {
 
   const raw_ptr<ShellOutput> output_;
   const raw_ptr<FILE> input_;
+  const raw_ptr<net::NetworkChangeNotifierPassive> network_;
   raw_ptr<Profile> profile_ = nullptr;
   // One for each regular profile the session has seen, by directory.
   std::map<base::FilePath, std::unique_ptr<ProfileWatch>> watches_;

@@ -5,6 +5,7 @@
 #include "base/json/json_reader.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "url/gurl.h"
 
 namespace zelk::shell {
 namespace {
@@ -239,6 +240,164 @@ ParseResult ParseWait(LineReader& reader) {
   return Ok(std::move(command));
 }
 
+// A URL a tab can load: valid, canonical and of a scheme the browser knows
+// how to show; the error says why otherwise.
+std::optional<std::string> CanonicalUrl(std::string_view text,
+                                        std::string* error) {
+  const GURL url(text);
+  if (!url.is_valid()) {
+    *error = "invalid URL \"" + std::string(text) + "\"";
+    return std::nullopt;
+  }
+  return url.spec();
+}
+
+ParseResult ParseTab(LineReader& reader) {
+  const std::string verb(reader.NextWord());
+  if (verb == "new") {
+    Command command = MakeCommand(CommandType::kTabNew, "tab new");
+    if (!reader.AtEnd()) {
+      const std::string_view text = reader.NextWord();
+      std::string error;
+      std::optional<std::string> url = CanonicalUrl(text, &error);
+      if (!url) {
+        return Error(command.name, error + " (usage: tab new [URL])");
+      }
+      command.url = *url;
+    }
+    if (!reader.AtEnd()) {
+      return Error(command.name, "usage: tab new [URL]");
+    }
+    return Ok(std::move(command));
+  }
+  const struct {
+    const char* verb;
+    CommandType type;
+  } kIndexed[] = {
+      {"select", CommandType::kTabSelect},
+      {"hide", CommandType::kTabHide},
+      {"show", CommandType::kTabShow},
+      {"close", CommandType::kTabClose},
+  };
+  for (const auto& indexed : kIndexed) {
+    if (verb != indexed.verb) {
+      continue;
+    }
+    Command command = MakeCommand(indexed.type, "tab " + verb);
+    const std::string_view text = reader.NextWord();
+    int index = 0;
+    if (text.empty() || !reader.AtEnd() || !base::StringToInt(text, &index) ||
+        index < 0 || index > kMaxTabIndex) {
+      return Error(command.name, "usage: " + command.name +
+                                     " N (the tab's index as \"tabs\" "
+                                     "lists it, from 0)");
+    }
+    command.tab_index = index;
+    return Ok(std::move(command));
+  }
+  if (verb.empty()) {
+    return Error("tab", "usage: tab new [URL] | select N | hide N | show N | "
+                        "close N");
+  }
+  return Error("tab", "unknown tab command \"" + verb +
+                          "\" (expected new, select, hide, show or close)");
+}
+
+ParseResult ParseNavigate(LineReader& reader) {
+  Command command = MakeCommand(CommandType::kNavigate, "navigate");
+  const std::string usage =
+      " (usage: navigate URL [transition=NAME] [gesture] "
+      "[initiator=ORIGIN] [redirect=URL]...)";
+  const std::string_view url_text = reader.NextWord();
+  if (url_text.empty()) {
+    return Error(command.name, "missing URL" + usage);
+  }
+  std::string error;
+  std::optional<std::string> url = CanonicalUrl(url_text, &error);
+  if (!url) {
+    return Error(command.name, error + usage);
+  }
+  command.url = *url;
+  bool transition_given = false;
+  while (!reader.AtEnd()) {
+    const std::string_view word = reader.NextWord();
+    if (word == "gesture") {
+      command.has_user_gesture = true;
+      continue;
+    }
+    const size_t equals = word.find('=');
+    const std::string_view option = word.substr(0, equals);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view()
+                                         : word.substr(equals + 1);
+    if (option == "transition" && equals != std::string_view::npos) {
+      if (transition_given) {
+        return Error(command.name, "transition given twice" + usage);
+      }
+      transition_given = true;
+      bool known = false;
+      for (size_t i = 0; i < std::size(kTransitionNames); ++i) {
+        if (value == kTransitionNames[i]) {
+          command.transition = static_cast<int>(i);
+          command.transition_name = kTransitionNames[i];
+          known = true;
+        }
+      }
+      if (!known) {
+        std::string names;
+        for (const char* name : kTransitionNames) {
+          names += names.empty() ? name : std::string(", ") + name;
+        }
+        return Error(command.name, "unknown transition \"" +
+                                       std::string(value) +
+                                       "\" (expected one of " + names + ")");
+      }
+    } else if (option == "initiator" && equals != std::string_view::npos) {
+      if (!command.initiator.empty()) {
+        return Error(command.name, "initiator given twice" + usage);
+      }
+      const GURL origin(value);
+      if (!origin.is_valid() || !origin.has_host()) {
+        return Error(command.name, "invalid initiator origin \"" +
+                                       std::string(value) + "\"" + usage);
+      }
+      command.initiator = std::string(value);
+    } else if (option == "redirect" && equals != std::string_view::npos) {
+      std::optional<std::string> redirect = CanonicalUrl(value, &error);
+      if (!redirect) {
+        return Error(command.name, "redirect: " + error + usage);
+      }
+      command.redirects.push_back(*redirect);
+    } else {
+      return Error(command.name,
+                   "unknown argument \"" + std::string(word) + "\"" + usage);
+    }
+  }
+  return Ok(std::move(command));
+}
+
+// "page connect", "network offline" and the like: a verb out of two.
+ParseResult ParsePair(LineReader& reader,
+                      const std::string& word,
+                      const char* first,
+                      CommandType first_type,
+                      const char* second,
+                      CommandType second_type) {
+  const std::string verb(reader.NextWord());
+  const std::string usage =
+      "usage: " + word + " " + first + " | " + word + " " + second;
+  if (verb == first || verb == second) {
+    return NoArguments(
+        reader, MakeCommand(verb == first ? first_type : second_type,
+                            word + " " + verb));
+  }
+  if (verb.empty()) {
+    return Error(word, usage);
+  }
+  return Error(word, "unknown " + word + " command \"" + verb + "\" (" +
+                         usage + ")");
+}
+
 }  // namespace
 
 Command::Command() = default;
@@ -272,6 +431,24 @@ ParseResult ParseCommand(std::string_view line) {
   }
   if (word == "wait") {
     return ParseWait(reader);
+  }
+  if (word == "tab") {
+    return ParseTab(reader);
+  }
+  if (word == "tabs") {
+    return NoArguments(reader, MakeCommand(CommandType::kTabs, "tabs"));
+  }
+  if (word == "navigate") {
+    return ParseNavigate(reader);
+  }
+  if (word == "page") {
+    return ParsePair(reader, "page", "connect", CommandType::kPageConnect,
+                     "state", CommandType::kPageState);
+  }
+  if (word == "network") {
+    return ParsePair(reader, "network", "offline",
+                     CommandType::kNetworkOffline, "online",
+                     CommandType::kNetworkOnline);
   }
   if (word == "config") {
     return NoArguments(reader, MakeCommand(CommandType::kConfig, "config"));
@@ -334,6 +511,24 @@ std::string GetHelpText() {
          "profile's value of KEY from another thread\n"
          "  accessor data                          asks for the last-used "
          "profile's extension data from another thread\n"
+         "  tab new [URL]                          opens a tab of the current "
+         "profile (loading URL, typed) and selects it\n"
+         "  tab select N | hide N | show N | close N  selects, hides, shows "
+         "or closes the tab N (from 0)\n"
+         "  tabs                                   each tab: URL, visibility, "
+         "loading, blocked and its reloader's fields\n"
+         "  navigate URL [transition=NAME] [gesture] [initiator=ORIGIN] "
+         "[redirect=URL]...\n"
+         "                                         loads URL in the selected "
+         "tab (transition link by default; the server answers with the "
+         "redirects in order), printing each throttle decision and the "
+         "commit\n"
+         "  page connect                           presses the blocked page's "
+         "connect button in the selected tab\n"
+         "  page state                             the selected tab's blocked "
+         "page: its blocked URL and connection state\n"
+         "  network offline | network online       the device loses or gets "
+         "back its network connection\n"
          "  run                                    runs the browser until it "
          "is idle\n"
          "  wait MS                                runs the browser for MS "

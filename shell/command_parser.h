@@ -29,6 +29,17 @@ enum class CommandType {
   kAccessorData,
   kRun,
   kWait,
+  kTabNew,
+  kTabSelect,
+  kTabHide,
+  kTabShow,
+  kTabClose,
+  kTabs,
+  kNavigate,
+  kPageConnect,
+  kPageState,
+  kNetworkOffline,
+  kNetworkOnline,
   kQuit,
   kHelp,
 };
@@ -51,7 +62,32 @@ struct Command {
   std::string profile_name;
   // kWait.
   int64_t wait_ms = 0;
+  // kTabSelect, kTabHide, kTabShow, kTabClose: the tab's index as `tabs`
+  // lists it (from 0).
+  int tab_index = 0;
+  // kTabNew (empty: a blank tab), kNavigate: the URL to load, valid.
+  std::string url;
+  // kNavigate: the core page transition (the platform's value, 0 to 10) and
+  // its name, whether the user's action led to it, the origin of the document
+  // that started it (empty: the browser did) and the server's redirects, in
+  // order.
+  int transition = 0;
+  std::string transition_name = "link";
+  bool has_user_gesture = false;
+  std::string initiator;
+  std::vector<std::string> redirects;
 };
+
+// The core page transitions by the names `navigate` takes, in the platform's
+// order: the name at index N is the transition of value N.
+inline constexpr const char* kTransitionNames[] = {
+    "link",           "typed",    "auto_bookmark", "auto_subframe",
+    "manual_subframe", "generated", "auto_toplevel", "form_submit",
+    "reload",         "keyword",  "keyword_generated",
+};
+
+// More tabs than this is a runaway script, not a session.
+inline constexpr int kMaxTabIndex = 999;
 
 // A wait longer than this is refused: a typo must not hang a session.
 inline constexpr int64_t kMaxWaitMs = 10 * 60 * 1000;

@@ -42,6 +42,12 @@ TEST(CommandParserTest, ParsesCommandsWithoutArguments) {
        "profile incognito"},
       {"accessor data", CommandType::kAccessorData, "accessor data"},
       {"extension get", CommandType::kExtensionGet, "extension get"},
+      {"tabs", CommandType::kTabs, "tabs"},
+      {"tab new", CommandType::kTabNew, "tab new"},
+      {"page connect", CommandType::kPageConnect, "page connect"},
+      {"page state", CommandType::kPageState, "page state"},
+      {"network offline", CommandType::kNetworkOffline, "network offline"},
+      {"network  online", CommandType::kNetworkOnline, "network online"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -183,19 +189,132 @@ TEST(CommandParserTest, ProfileNameRules) {
   EXPECT_FALSE(IsValidProfileName(std::string(65, 'a')));
 }
 
+TEST(CommandParserTest, TabCommandsTakeAUrlOrAnIndex) {
+  ParseResult result = ParseCommand("tab new HTTPS://Example.COM");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_EQ(result.command->url, "https://example.com/");
+
+  const struct {
+    const char* line;
+    CommandType type;
+    int index;
+  } kCases[] = {
+      {"tab select 0", CommandType::kTabSelect, 0},
+      {"tab hide 3", CommandType::kTabHide, 3},
+      {"tab show 12", CommandType::kTabShow, 12},
+      {"tab close 999", CommandType::kTabClose, 999},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    result = ParseCommand(c.line);
+    ASSERT_TRUE(result.command) << result.error;
+    EXPECT_EQ(result.command->type, c.type);
+    EXPECT_EQ(result.command->tab_index, c.index);
+  }
+}
+
+TEST(CommandParserTest, NavigateTakesItsOptionsInAnyOrder) {
+  ParseResult result = ParseCommand("navigate https://example.com/a");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_EQ(result.command->url, "https://example.com/a");
+  EXPECT_EQ(result.command->transition, 0);
+  EXPECT_EQ(result.command->transition_name, "link");
+  EXPECT_FALSE(result.command->has_user_gesture);
+  EXPECT_TRUE(result.command->initiator.empty());
+  EXPECT_TRUE(result.command->redirects.empty());
+
+  result = ParseCommand(
+      "navigate http://a.example/ redirect=https://b.example/x gesture "
+      "transition=auto_toplevel initiator=chrome://zelk-internet-blocked "
+      "redirect=https://c.example/");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_EQ(result.command->transition, 6);
+  EXPECT_EQ(result.command->transition_name, "auto_toplevel");
+  EXPECT_TRUE(result.command->has_user_gesture);
+  EXPECT_EQ(result.command->initiator, "chrome://zelk-internet-blocked");
+  EXPECT_THAT(result.command->redirects,
+              ::testing::ElementsAre("https://b.example/x",
+                                     "https://c.example/"));
+
+  // Each name stands for the platform's value of that core transition.
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, int>>{{"typed", 1},
+                                                {"auto_bookmark", 2},
+                                                {"generated", 5},
+                                                {"form_submit", 7},
+                                                {"reload", 8},
+                                                {"keyword_generated", 10}}) {
+    result = ParseCommand("navigate https://e.example/ transition=" + name);
+    ASSERT_TRUE(result.command) << result.error;
+    EXPECT_EQ(result.command->transition, value) << name;
+  }
+}
+
+TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* error;
+  } kCases[] = {
+      {"tab", "tab", "usage: tab new"},
+      {"tab open", "tab", "unknown tab command \"open\""},
+      {"tab new not-a-url", "tab new", "invalid URL \"not-a-url\""},
+      {"tab new https://a.example/ more", "tab new", "usage: tab new [URL]"},
+      {"tab select", "tab select", "usage: tab select N"},
+      {"tab select -1", "tab select", "usage: tab select N"},
+      {"tab close 1000", "tab close", "usage: tab close N"},
+      {"tab hide x", "tab hide", "usage: tab hide N"},
+      {"tab show 1 2", "tab show", "usage: tab show N"},
+      {"tabs 1", "tabs", "takes no arguments"},
+      {"navigate", "navigate", "missing URL"},
+      {"navigate example", "navigate", "invalid URL \"example\""},
+      {"navigate https://a.example/ transition=typo", "navigate",
+       "unknown transition \"typo\""},
+      {"navigate https://a.example/ transition=", "navigate",
+       "unknown transition \"\""},
+      {"navigate https://a.example/ transition=link transition=typed",
+       "navigate", "transition given twice"},
+      {"navigate https://a.example/ redirect=::", "navigate",
+       "redirect: invalid URL"},
+      {"navigate https://a.example/ initiator=nohost", "navigate",
+       "invalid initiator origin"},
+      {"navigate https://a.example/ gestures", "navigate",
+       "unknown argument \"gestures\""},
+      {"navigate https://a.example/ transition", "navigate",
+       "unknown argument \"transition\""},
+      {"page", "page", "usage: page connect | page state"},
+      {"page click", "page", "unknown page command \"click\""},
+      {"page connect now", "page connect", "takes no arguments"},
+      {"network down", "network", "unknown network command \"down\""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = ParseCommand(c.line);
+    EXPECT_FALSE(result.empty);
+    ASSERT_FALSE(result.command);
+    EXPECT_EQ(result.name, c.name);
+    EXPECT_THAT(result.error, HasSubstr(c.error));
+  }
+}
+
 TEST(CommandParserTest, HelpListsEveryCommand) {
   const std::string help = GetHelpText();
   for (const char* command :
        {"extension set KEY JSON", "extension remove KEY", "extension get [KEY]",
         "config", "newtab", "pinned", "profile new NAME", "profile use NAME",
         "profile incognito", "accessor value KEY", "accessor data", "run",
-        "wait MS", "quit"}) {
+        "wait MS", "tab new [URL]", "select N", "hide N", "show N", "close N",
+        "tabs", "navigate URL", "page connect", "page state",
+        "network offline", "network online", "quit"}) {
     EXPECT_THAT(help, HasSubstr(command));
   }
   // Every line the help names parses (with sample arguments).
   for (const char* line :
        {"extension set k 1", "extension remove k", "extension get",
-        "profile new P", "profile use P", "accessor value k", "wait 1"}) {
+        "profile new P", "profile use P", "accessor value k", "wait 1",
+        "tab new", "tab select 0", "tab hide 0", "tab show 0", "tab close 0",
+        "navigate https://a.example/ transition=typed gesture "
+        "initiator=https://b.example redirect=https://c.example/"}) {
     EXPECT_TRUE(ParseCommand(line).command) << line;
   }
 }

@@ -12,6 +12,7 @@
 #include "base/values.h"
 #include "chrome/app/chrome_main_delegate.h"
 #include "content/public/app/content_main.h"
+#include "net/base/network_change_notifier_passive.h"
 #include "shell/browser_session.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
@@ -40,8 +41,10 @@ void PrintUsage(FILE* out) {
   fputs(zelk::shell::GetHelpText().c_str(), out);
 }
 
-void RunSession(zelk::shell::ShellOutput* output, FILE* input) {
-  zelk::shell::BrowserSession session(output, input);
+void RunSession(zelk::shell::ShellOutput* output,
+                FILE* input,
+                net::NetworkChangeNotifierPassive* network) {
+  zelk::shell::BrowserSession session(output, input, network);
   session.Run();
 }
 
@@ -84,11 +87,17 @@ int main(int argc, const char** argv) {
     }
   }
 
+  // The browser's view of the device's network, which the session's "network"
+  // commands change as the network service would report it. It outlives the
+  // browser, whose threads may read it until they are joined.
+  net::NetworkChangeNotifierPassive network(
+      net::NetworkChangeNotifier::CONNECTION_UNKNOWN);
+
   ChromeMainDelegate delegate;
   content::ContentMainParams params(&delegate);
   params.argc = argc;
   params.argv = argv;
-  params.ui_task = base::BindOnce(&RunSession, &output, input);
+  params.ui_task = base::BindOnce(&RunSession, &output, input, &network);
   const int exit_code = content::ContentMain(std::move(params));
 
   if (input != stdin) {

@@ -683,3 +683,80 @@ TEST_F(ShellE2ETest, DemonstrationSessionsSucceed) {
 }
 
 }  // namespace
+
+TEST_F(ShellE2ETest, StandInExtensionAnswersAConnectRequestAsTheClientWould) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "extension set connected false\n"
+      "extension set startConnect {\"openInSameTab\": true, \"blockedUrl\": "
+      "\"https://example.com/\"}\n"
+      "run\n"
+      "extension get\n"
+      // A second request while connecting starts nothing new.
+      "extension set startConnect {\"openInSameTab\": true}\n"
+      "wait 1500\n"
+      "extension get\n"
+      // The request was taken out, so the same request later is heard again.
+      "extension set connected false\n"
+      "extension set startConnect {\"openInSameTab\": true}\n"
+      "run\n"
+      "extension get userIsConnecting\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const base::Value::Dict* connecting = run.Result("extension get", 0);
+  ASSERT_TRUE(connecting);
+  EXPECT_EQ(*connecting->FindDict("data"),
+            base::JSONReader::ReadDict(
+                R"({"connected": false, "userIsConnecting": true})"));
+  const base::Value::Dict* connected = run.Result("extension get", 1);
+  ASSERT_TRUE(connected);
+  EXPECT_EQ(*connected->FindDict("data"),
+            base::JSONReader::ReadDict(
+                R"({"connected": true, "userIsConnecting": false})"));
+  const base::Value::Dict* again = run.Result("extension get", 2);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->FindBool("value"), true);
+
+  std::vector<std::string> actions;
+  for (const base::Value::Dict* event : run.Events("stand_in_extension")) {
+    actions.push_back(*event->FindString("action"));
+  }
+  EXPECT_THAT(actions,
+              ::testing::ElementsAre("connecting", "ignored_while_connecting",
+                                     "connected", "connecting"));
+  const base::Value::Dict* first = run.Events("stand_in_extension").front();
+  EXPECT_EQ(*first->FindStringByDottedPath("request.blockedUrl"),
+            "https://example.com/");
+
+  // "connected" and "userIsConnecting" change together in the second write,
+  // so the configuration's subscribers see both applied.
+  bool saw_connected_write = false;
+  for (const base::Value::Dict* event : run.Events("storage_change")) {
+    if (*event->FindString("key") == "connected" &&
+        event->FindBool("newValue") == true) {
+      saw_connected_write = true;
+      EXPECT_EQ(event->FindBoolByDottedPath("data.userIsConnecting"), false);
+    }
+  }
+  EXPECT_TRUE(saw_connected_write);
+}
+
+TEST_F(ShellE2ETest, NetworkCommandsSetTheBrowsersConnectionType) {
+  const ShellRun run = RunShell(
+      "network offline\n"
+      "network online\n"
+      "network sideways\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const base::Value::Dict* offline = run.Result("network offline");
+  ASSERT_TRUE(offline);
+  EXPECT_EQ(*offline->FindString("connection_type"), "CONNECTION_NONE");
+  const base::Value::Dict* online = run.Result("network online");
+  ASSERT_TRUE(online);
+  EXPECT_EQ(*online->FindString("connection_type"), "CONNECTION_UNKNOWN");
+  const base::Value::Dict* bad = run.Result("network");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->FindBool("ok"), false);
+  EXPECT_THAT(*bad->FindString("error"), HasSubstr("unknown network command"));
+}
