@@ -14,6 +14,7 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/navigation_throttle.h"
+#include "content/public/browser/navigation_throttle_decision.h"
 #include "content/public/browser/navigation_throttle_registry.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/web_contents.h"
@@ -297,14 +298,31 @@ TEST_F(NavigationRequestTest, FirstThrottleThatDoesNotProceedDecides) {
                                  {NavigationThrottle::CANCEL,
                                   net::ERR_BLOCKED_BY_ADMINISTRATOR, ""}));
   AddThrottle("third");
+  // The decisions as the browser's shell hears them.
+  std::vector<std::string> decisions;
+  SetNavigationThrottleDecisionCallback(base::BindRepeating(
+      [](std::vector<std::string>* decisions, NavigationHandle& navigation,
+         const NavigationThrottleDecision& decision) {
+        decisions->push_back(
+            decision.throttle_name + " " + decision.check + " " +
+            navigation.GetURL().spec() + " " +
+            std::to_string(decision.result.action()) + " " +
+            std::to_string(decision.result.net_error_code()) + " " +
+            decision.result.error_page_content().value_or("(none)"));
+      },
+      &decisions));
   auto simulator = NavigationSimulator::CreateBrowserInitiated(
       GURL("https://a.test/"), contents_.get());
   simulator->Start();
   EXPECT_THAT(log_, ElementsAre("first:WillStartRequest https://a.test/",
                                 "second:WillStartRequest https://a.test/"));
   simulator->CommitErrorPage();
+  SetNavigationThrottleDecisionCallback({});
   EXPECT_EQ(recorder_->finished.at(0).net_error,
             net::ERR_BLOCKED_BY_ADMINISTRATOR);
+  EXPECT_THAT(decisions,
+              ElementsAre("first WillStartRequest https://a.test/ 0 0 (none)",
+                          "second WillStartRequest https://a.test/ 2 -22 "));
 }
 
 TEST_F(NavigationRequestTest, EveryRedirectIsCheckedAgainWithItsTarget) {

@@ -5,12 +5,36 @@
 
 #include "base/check.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "content/public/browser/content_browser_client.h"
+#include "content/public/browser/navigation_throttle_decision.h"
 #include "content/public/common/content_client.h"
 
 namespace content {
 
 namespace {
+
+NavigationThrottleDecisionCallback& DecisionCallback() {
+  static base::NoDestructor<NavigationThrottleDecisionCallback> callback;
+  return *callback;
+}
+
+const char* CheckName(NavigationThrottleRegistryImpl::Event event) {
+  using Event = NavigationThrottleRegistryImpl::Event;
+  switch (event) {
+    case Event::kWillStartRequest:
+      return "WillStartRequest";
+    case Event::kWillRedirectRequest:
+      return "WillRedirectRequest";
+    case Event::kWillFailRequest:
+      return "WillFailRequest";
+    case Event::kWillProcessResponse:
+      return "WillProcessResponse";
+    case Event::kWillCommitWithoutUrlLoader:
+      return "WillCommitWithoutUrlLoader";
+  }
+  return "";
+}
 
 NavigationThrottle::ThrottleCheckResult RunCheck(
     NavigationThrottle* throttle,
@@ -32,6 +56,11 @@ NavigationThrottle::ThrottleCheckResult RunCheck(
 }
 
 }  // namespace
+
+void SetNavigationThrottleDecisionCallback(
+    NavigationThrottleDecisionCallback callback) {
+  DecisionCallback() = std::move(callback);
+}
 
 NavigationThrottleRegistryImpl::NavigationThrottleRegistryImpl(
     NavigationHandle* navigation_handle,
@@ -126,6 +155,13 @@ void NavigationThrottleRegistryImpl::ProcessInternal() {
     ++next_index_;
     delegate_->WillRunThrottleCheck();
     NavigationThrottle::ThrottleCheckResult result = RunCheck(throttle, event_);
+    // Heard inside the check's bounds, so that a listener cannot start a
+    // navigation from there.
+    if (const NavigationThrottleDecisionCallback& callback =
+            DecisionCallback()) {
+      callback.Run(*navigation_handle_,
+                   {CheckName(event_), throttle->GetNameForLogging(), result});
+    }
     delegate_->DidRunThrottleCheck();
     if (result.action() == NavigationThrottle::PROCEED) {
       continue;

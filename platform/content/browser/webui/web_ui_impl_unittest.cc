@@ -15,6 +15,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/web_ui_message_handler.h"
 #include "content/public/browser/web_ui_page_stand_in.h"
 #include "content/public/browser/webui_config.h"
@@ -27,6 +28,8 @@
 #include "content/public/test/test_renderer_host.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "ui/base/resource/resource_bundle.h"
+#include "ui/webui/resources/grit/webui_resources.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -52,6 +55,10 @@ class TestPageUI : public WebUIController {
                     (web_ui->CanCallJavascript() ? "yes" : "no"));
     // Dropped: the page cannot run script yet.
     web_ui->CallJavascriptFunctionUnsafe("early");
+    WebUIDataSource* source = WebUIDataSource::CreateAndAdd(
+        web_ui->GetWebContents()->GetBrowserContext(), kHost);
+    source->UseStringsJs();
+    source->AddString("url", url.spec());
     web_ui->RegisterMessageCallback(
         "record",
         base::BindRepeating(&TestPageUI::OnRecord, base::Unretained(this)));
@@ -107,7 +114,14 @@ class TestPageStandIn : public WebUIPageStandIn {
   TestPageStandIn(WebUI* web_ui,
                   std::vector<std::string>* log,
                   std::vector<std::pair<std::string, base::Value::List>>* sends)
-      : WebUIPageStandIn(web_ui), log_(log), sends_(sends) {}
+      : WebUIPageStandIn(web_ui), log_(log), sends_(sends) {
+    std::optional<WebUIResource> strings = Fetch("strings.js");
+    const std::string marker = "loadTimeData.data = ";
+    strings_at_commit_ =
+        strings
+            ? strings->data.substr(strings->data.rfind(marker) + marker.size())
+            : "(none)";
+  }
   ~TestPageStandIn() override { log_->push_back("page gone"); }
 
   void DidLoad() override {
@@ -125,7 +139,10 @@ class TestPageStandIn : public WebUIPageStandIn {
     Send(message, std::move(args));
   }
 
+  const std::string& strings_at_commit() const { return strings_at_commit_; }
+
  private:
+  std::string strings_at_commit_;
   std::vector<std::string>* log_;
   std::vector<std::pair<std::string, base::Value::List>>* sends_;
 };
@@ -133,6 +150,8 @@ class TestPageStandIn : public WebUIPageStandIn {
 class WebUIImplTest : public testing::Test {
  protected:
   void SetUp() override {
+    ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
+        std::span(kWebuiResourcesPack, kWebuiResourcesPackSize));
     TestPageUI::log().clear();
     registration_ = std::make_unique<ScopedWebUIConfigRegistration>(
         std::make_unique<TestPageUIConfig>(&context_));
@@ -157,6 +176,9 @@ class WebUIImplTest : public testing::Test {
                      auto page = std::make_unique<TestPageStandIn>(
                          web_ui, &test->page_log_, &test->page_sends_);
                      test->last_page_ = page.get();
+                     if (!test->first_page_) {
+                       test->first_page_ = page.get();
+                     }
                      return page;
                    },
                    this));
@@ -173,6 +195,7 @@ class WebUIImplTest : public testing::Test {
   std::unique_ptr<WebContents> tab_;
   std::vector<std::string> page_log_;
   std::vector<std::pair<std::string, base::Value::List>> page_sends_;
+  TestPageStandIn* first_page_ = nullptr;
   TestPageStandIn* last_page_ = nullptr;
 };
 
@@ -350,6 +373,30 @@ TEST_F(WebUIImplTest, PageStandInPlaysThePageFromItsLoadToItsEnd) {
   EXPECT_EQ(tab_->GetWebUI(), nullptr);
   EXPECT_THAT(page_log_, ElementsAre("page gone", "page loaded", "page gone"));
   EXPECT_FALSE(tab_->IsLoading());
+}
+
+TEST_F(WebUIImplTest, PagesReadTheirOwnFilesWhenTwoCommitBeforeEitherLoads) {
+  UsePageStandIn();
+  auto second_tab = WebContents::Create(WebContents::CreateParams(&context_));
+  tab_->GetController().LoadURLWithParams(
+      NavigationController::LoadURLParams(GURL("chrome://test-page/?tab=1")));
+  second_tab->GetController().LoadURLWithParams(
+      NavigationController::LoadURLParams(GURL("chrome://test-page/?tab=2")));
+  // Both pages commit, in turn, before either has loaded.
+  task_environment_.RunUntilIdle();
+  ASSERT_NE(tab_->GetWebUI(), nullptr);
+  ASSERT_NE(second_tab->GetWebUI(), nullptr);
+  EXPECT_THAT(page_log_, ElementsAre("page loaded", "page loaded"));
+  EXPECT_THAT(TestPageUI::log(),
+              ElementsAre("created chrome://test-page/?tab=1 script no",
+                          "created chrome://test-page/?tab=2 script no"));
+  // The source serves the second page's values by now; each page read its own
+  // at its commit.
+  EXPECT_EQ(first_page_->strings_at_commit(),
+            "{\"url\":\"chrome://test-page/?tab=1\"};\n");
+  EXPECT_EQ(last_page_->strings_at_commit(),
+            "{\"url\":\"chrome://test-page/?tab=2\"};\n");
+  second_tab.reset();
 }
 
 TEST_F(WebUIImplTest, PageStandInWaitsForTheLoadAndScript) {

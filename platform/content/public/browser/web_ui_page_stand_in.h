@@ -6,8 +6,11 @@
 // when the document finished loading (its script has run) and every page
 // function the browser called in it, and sends page messages (chrome.send) and
 // fetches the page's files as the page would. While the page cannot run script
-// (WebUI::CanCallJavascript), it hears nothing and sends nothing. UI thread
-// only.
+// (WebUI::CanCallJavascript), it hears nothing and sends nothing. A renderer
+// requests a page's files while the document commits, so a stand-in fetches
+// them when it is created: a data source belongs to the browser context, and a
+// later page of the same host replaces it, possibly before this page's load
+// ends. UI thread only.
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_UI_PAGE_STAND_IN_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_UI_PAGE_STAND_IN_H_
 
@@ -43,7 +46,8 @@ class WebUIPageStandIn {
   // chrome.send(message, args) from the page; refused, with a warning in the
   // log, while the page cannot run script.
   void Send(std::string_view message, base::Value::List args);
-  // The page's file at `relative_url` of its own host ("strings.js").
+  // The page's file at `relative_url` of its own host ("strings.js"), as
+  // served now.
   std::optional<WebUIResource> Fetch(std::string_view relative_url);
 
  private:
