@@ -13,20 +13,31 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/run_loop.h"
 #include "base/scoped_observation.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/threading/thread.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/browser_process.h"
+#include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/search/search.h"
 #include "chrome/browser/ui/extensions/extension_context_menu_model.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
+#include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/pref_names.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/browser_thread.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_page_stand_in.h"
+#include "content/public/browser/webui_config_map.h"
+#include "content/public/common/content_client.h"
 #include "extensions/browser/api/storage/storage_area_namespace.h"
 #include "extensions/browser/api/storage/storage_frontend.h"
 #include "extensions/browser/extension_registry.h"
@@ -38,7 +49,11 @@
 #include "shell/browser_idle.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
+#include "shell/stand_in_blocked_page.h"
 #include "shell/stand_in_zelk_extension.h"
+#include "ui/base/page_transition_types.h"
+#include "url/gurl.h"
+#include "url/origin.h"
 #include "zelk/config.h"
 #include "zelk/configuration_manager.h"
 
@@ -154,6 +169,14 @@ const char* NewTabUrlStateName(search::NewTabURLState state) {
       return "NEW_TAB_URL_BLOCKED";
   }
   return "unknown";
+}
+
+// The tab's secure-access memory, when it has one.
+void AddReloaderFields(content::WebContents* contents,
+                       base::Value::Dict& fields) {
+  (void)contents;
+  fields.Set("blocked", false);
+  fields.Set("reloader", base::Value());
 }
 
 base::Value::Dict PolicyFields(const Config& config) {
@@ -312,12 +335,148 @@ class BrowserSession::ProfileWatch
   StandInZelkExtension stand_in_extension_;
 };
 
+namespace {
+
+constexpr char kBlockedPageHost[] = "zelk-internet-blocked";
+
+const char* VisibilityName(content::Visibility visibility) {
+  switch (visibility) {
+    case content::Visibility::HIDDEN:
+      return "hidden";
+    case content::Visibility::OCCLUDED:
+      return "occluded";
+    case content::Visibility::VISIBLE:
+      return "visible";
+  }
+  return "unknown";
+}
+
+// One step of a navigation's request that the throttles decide on.
+struct ThrottleCheck {
+  std::string check;  // "request_start" or "redirect"
+  std::string url;
+};
+
+}  // namespace
+
+// One tab: its contents, and what its navigations did, printed as they
+// happen. The throttles' decisions are read from the navigation's steps as
+// the tab's observers see them: a check proceeded when the request went on
+// (a redirect, a response that committed); the check a navigation ended at
+// cancelled it with the navigation's network error.
+class BrowserSession::Tab : public content::WebContentsObserver {
+ public:
+  Tab(BrowserSession* session, std::unique_ptr<content::WebContents> contents)
+      : session_(session), contents_(std::move(contents)) {
+    Observe(contents_.get());
+  }
+  ~Tab() override { Observe(nullptr); }
+
+  content::WebContents* contents() const { return contents_.get(); }
+
+  // What the navigations that ended since the last call did, in order.
+  base::Value::List TakeFinished() { return std::move(finished_); }
+
+  // content::WebContentsObserver:
+  void DidStartNavigation(content::NavigationHandle* handle) override {
+    if (!handle->IsInPrimaryMainFrame()) {
+      return;
+    }
+    pending_[handle->GetNavigationId()] = {"request_start",
+                                           handle->GetURL().spec()};
+    decisions_[handle->GetNavigationId()] = base::Value::List();
+  }
+  void DidRedirectNavigation(content::NavigationHandle* handle) override {
+    auto it = pending_.find(handle->GetNavigationId());
+    if (it == pending_.end()) {
+      return;
+    }
+    Decide(handle, it->second, "proceed", net::OK);
+    it->second = {"redirect", handle->GetURL().spec()};
+  }
+  void DidFinishNavigation(content::NavigationHandle* handle) override {
+    auto it = pending_.find(handle->GetNavigationId());
+    if (it == pending_.end()) {
+      return;
+    }
+    const bool same_document = handle->IsSameDocument();
+    if (!same_document) {
+      // An error at the end is the last check's refusal; otherwise the
+      // request went through.
+      const net::Error error = handle->GetNetErrorCode();
+      Decide(handle, it->second, error == net::OK ? "proceed" : "cancel",
+             error);
+    }
+    pending_.erase(it);
+
+    base::Value::Dict fields = Fields();
+    fields.Set("url", handle->GetURL().spec());
+    fields.Set("transition", ui::PageTransitionGetCoreTransitionString(
+                                 handle->GetPageTransition()));
+    fields.Set("committed", handle->HasCommitted());
+    fields.Set("same_document", same_document);
+    fields.Set("error_page", handle->IsErrorPage());
+    fields.Set("net_error", static_cast<int>(handle->GetNetErrorCode()));
+    fields.Set("decisions",
+               std::move(decisions_[handle->GetNavigationId()]));
+    decisions_.erase(handle->GetNavigationId());
+    finished_.Append(fields.Clone());
+    session_->output_->PrintEvent("navigation_finished", std::move(fields));
+  }
+  void OnVisibilityChanged(content::Visibility visibility) override {
+    base::Value::Dict fields = Fields();
+    fields.Set("visibility", VisibilityName(visibility));
+    session_->output_->PrintEvent("tab_visibility", std::move(fields));
+  }
+
+ private:
+  base::Value::Dict Fields() const {
+    base::Value::Dict fields;
+    fields.Set("tab", session_->IndexOf(contents_.get()));
+    return fields;
+  }
+
+  void Decide(content::NavigationHandle* handle,
+              const ThrottleCheck& check,
+              const char* action,
+              net::Error error) {
+    base::Value::Dict decision;
+    decision.Set("check", check.check);
+    decision.Set("url", check.url);
+    decision.Set("action", action);
+    decision.Set("net_error", static_cast<int>(error));
+    decisions_[handle->GetNavigationId()].Append(decision.Clone());
+    base::Value::Dict fields = Fields();
+    fields.Merge(std::move(decision));
+    session_->output_->PrintEvent("throttle_decision", std::move(fields));
+  }
+
+  const raw_ptr<BrowserSession> session_;
+  std::unique_ptr<content::WebContents> contents_;
+  std::map<int64_t, ThrottleCheck> pending_;
+  std::map<int64_t, base::Value::List> decisions_;
+  base::Value::List finished_;
+};
+
 BrowserSession::BrowserSession(ShellOutput* output,
                                FILE* input,
                                net::NetworkChangeNotifierPassive* network)
     : output_(output), input_(input), network_(network) {}
 
-BrowserSession::~BrowserSession() = default;
+BrowserSession::~BrowserSession() {
+  // The tabs go first: their pages tell this session that they close, so
+  // each leaves the list before it is destroyed.
+  while (!tabs_.empty()) {
+    std::unique_ptr<Tab> tab = std::move(tabs_.back());
+    tabs_.pop_back();
+  }
+  content::SetWebUIPageStandInFactory(kBlockedPageHost,
+                                      content::WebUIPageStandInFactory());
+  if (browser_client_ &&
+      content::GetContentClient()->browser() == browser_client_.get()) {
+    content::GetContentClient()->set_browser(nullptr);
+  }
+}
 
 void BrowserSession::Run() {
   DCHECK_CURRENTLY_ON(content::BrowserThread::UI);
@@ -339,6 +498,21 @@ void BrowserSession::Run() {
   Watch(profile_);
   OpenToolbar(profile_);
   ReportConfigStates();
+
+  // A start-up that left out the browser's client and its WebUI pages still
+  // gets them, so the session's tabs navigate as the browser's do.
+  if (!content::GetContentClient()->browser()) {
+    browser_client_ = std::make_unique<ChromeContentBrowserClient>();
+    content::GetContentClient()->set_browser(browser_client_.get());
+  }
+  if (!content::WebUIConfigMap::GetInstance().GetConfig(
+          profile_, GURL("chrome://net-export/"))) {
+    RegisterChromeWebUIConfigs();
+  }
+  content::SetWebUIPageStandInFactory(
+      kBlockedPageHost,
+      StandInBlockedPage::MakeFactory(base::BindRepeating(
+          &BrowserSession::OnBlockedPage, base::Unretained(this))));
 
   char* buffer = nullptr;
   size_t capacity = 0;
@@ -428,15 +602,29 @@ bool BrowserSession::Execute(const Command& command) {
       Network(command);
       break;
     case CommandType::kTabNew:
+      TabNew(command);
+      break;
     case CommandType::kTabSelect:
+      TabSelect(command);
+      break;
     case CommandType::kTabHide:
     case CommandType::kTabShow:
+      TabVisibility(command);
+      break;
     case CommandType::kTabClose:
+      TabClose(command);
+      break;
     case CommandType::kTabs:
+      ShowTabs(command);
+      break;
     case CommandType::kNavigate:
+      Navigate(command);
+      break;
     case CommandType::kPageConnect:
+      PageConnect(command);
+      break;
     case CommandType::kPageState:
-      output_->PrintError(command.name, "this browser has no tabs yet");
+      PageState(command);
       break;
     case CommandType::kHelp: {
       base::Value::Dict fields;
@@ -831,6 +1019,260 @@ void BrowserSession::Network(const Command& command) {
              net::NetworkChangeNotifier::ConnectionTypeToString(
                  net::NetworkChangeNotifier::GetConnectionType()));
   output_->PrintResult(command.name, std::move(fields));
+}
+
+int BrowserSession::IndexOf(content::WebContents* web_contents) const {
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    if (tabs_[i] && tabs_[i]->contents() == web_contents) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+BrowserSession::Tab* BrowserSession::TabAt(const Command& command) {
+  if (static_cast<size_t>(command.tab_index) >= tabs_.size()) {
+    base::Value::Dict fields;
+    fields.Set("tab", command.tab_index);
+    output_->PrintError(
+        command.name,
+        tabs_.empty() ? std::string("there are no tabs (\"tab new\" opens one)")
+                      : "no tab " + base::NumberToString(command.tab_index) +
+                            " (tabs 0 to " +
+                            base::NumberToString(tabs_.size() - 1) + ")",
+        std::move(fields));
+    return nullptr;
+  }
+  return tabs_[static_cast<size_t>(command.tab_index)].get();
+}
+
+BrowserSession::Tab* BrowserSession::SelectedTab(const Command& command) {
+  if (tabs_.empty()) {
+    output_->PrintError(command.name,
+                        "there are no tabs (\"tab new\" opens one)");
+    return nullptr;
+  }
+  return tabs_[selected_].get();
+}
+
+// One window: the selected tab is shown, the one it replaces is hidden.
+void BrowserSession::Select(size_t index) {
+  if (index != selected_ && selected_ < tabs_.size()) {
+    tabs_[selected_]->contents()->WasHidden();
+  }
+  selected_ = index;
+  tabs_[selected_]->contents()->WasShown();
+}
+
+StandInBlockedPage* BrowserSession::PageOf(Tab* tab) const {
+  content::WebUI* web_ui = tab->contents()->GetWebUI();
+  for (StandInBlockedPage* page : pages_) {
+    if (page->web_ui() == web_ui) {
+      return page;
+    }
+  }
+  return nullptr;
+}
+
+base::Value::Dict BrowserSession::TabFields(size_t index) const {
+  content::WebContents* contents = tabs_[index]->contents();
+  base::Value::Dict fields;
+  fields.Set("tab", static_cast<int>(index));
+  fields.Set("selected", index == selected_);
+  fields.Set("profile",
+             ProfileName(Profile::FromBrowserContext(
+                 contents->GetBrowserContext())));
+  fields.Set("url", contents->GetLastCommittedURL().possibly_invalid_spec());
+  fields.Set("visibility", VisibilityName(contents->GetVisibility()));
+  fields.Set("loading", contents->IsLoading());
+  AddReloaderFields(contents, fields);
+  if (StandInBlockedPage* page = PageOf(tabs_[index].get())) {
+    base::Value::Dict page_fields;
+    page_fields.Set("blocked_url", page->blocked_url());
+    page_fields.Set("state", page->state());
+    fields.Set("blocked_page", std::move(page_fields));
+  }
+  return fields;
+}
+
+void BrowserSession::TabNew(const Command& command) {
+  content::WebContents::CreateParams params(profile_);
+  tabs_.push_back(std::make_unique<Tab>(
+      this, content::WebContents::Create(params)));
+  Select(tabs_.size() - 1);
+  if (!command.url.empty()) {
+    content::NavigationController::LoadURLParams load(GURL(command.url));
+    load.transition_type = ui::PAGE_TRANSITION_TYPED;
+    tabs_.back()->contents()->GetController().LoadURLWithParams(load);
+    RunBrowserUntilIdle();
+  }
+  output_->PrintResult(command.name, TabFields(tabs_.size() - 1));
+}
+
+void BrowserSession::TabSelect(const Command& command) {
+  if (!TabAt(command)) {
+    return;
+  }
+  Select(static_cast<size_t>(command.tab_index));
+  // What showing the tab sets off (a blocked tab sent to its page) runs now.
+  RunBrowserUntilIdle();
+  output_->PrintResult(command.name, TabFields(selected_));
+}
+
+void BrowserSession::TabVisibility(const Command& command) {
+  Tab* tab = TabAt(command);
+  if (!tab) {
+    return;
+  }
+  if (command.type == CommandType::kTabHide) {
+    tab->contents()->WasHidden();
+  } else {
+    tab->contents()->WasShown();
+  }
+  RunBrowserUntilIdle();
+  output_->PrintResult(command.name,
+                       TabFields(static_cast<size_t>(command.tab_index)));
+}
+
+void BrowserSession::TabClose(const Command& command) {
+  if (!TabAt(command)) {
+    return;
+  }
+  const size_t index = static_cast<size_t>(command.tab_index);
+  base::Value::Dict fields;
+  fields.Set("tab", command.tab_index);
+  fields.Set("url", tabs_[index]->contents()->GetLastCommittedURL()
+                        .possibly_invalid_spec());
+  const bool was_selected = index == selected_;
+  // Out of the list before it is destroyed: its page's last report looks the
+  // tab up.
+  std::unique_ptr<Tab> closing = std::move(tabs_[index]);
+  tabs_.erase(tabs_.begin() + static_cast<std::ptrdiff_t>(index));
+  closing.reset();
+  if (!tabs_.empty()) {
+    if (was_selected) {
+      // The tab before takes the closed one's place, as in a tab strip.
+      selected_ = index > 0 ? index - 1 : 0;
+      tabs_[selected_]->contents()->WasShown();
+    } else if (selected_ > index) {
+      --selected_;
+    }
+  }
+  RunBrowserUntilIdle();
+  fields.Set("tabs_left", static_cast<int>(tabs_.size()));
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::ShowTabs(const Command& command) {
+  base::Value::List list;
+  for (size_t i = 0; i < tabs_.size(); ++i) {
+    list.Append(TabFields(i));
+  }
+  base::Value::Dict fields;
+  fields.Set("tabs", std::move(list));
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::Navigate(const Command& command) {
+  Tab* tab = SelectedTab(command);
+  if (!tab) {
+    return;
+  }
+  content::NavigationController::LoadURLParams load((GURL(command.url)));
+  load.transition_type = ui::PageTransitionFromInt(command.transition);
+  load.has_user_gesture = command.has_user_gesture;
+  if (!command.initiator.empty()) {
+    load.initiator_origin = url::Origin::Create(GURL(command.initiator));
+    load.is_renderer_initiated = true;
+  }
+  for (const std::string& redirect : command.redirects) {
+    load.simulated_redirects.emplace_back(redirect);
+  }
+  tab->TakeFinished();
+  base::WeakPtr<content::NavigationHandle> handle =
+      tab->contents()->GetController().LoadURLWithParams(load);
+  if (!handle) {
+    output_->PrintError(command.name, "the tab refused the load");
+    return;
+  }
+  // The navigation's steps, and what they set off (the blocked page's load
+  // and its script), run until the browser is idle.
+  RunBrowserUntilIdle();
+  base::Value::List finished = tab->TakeFinished();
+  base::Value::Dict fields;
+  base::Value::List then;
+  for (base::Value& navigation : finished) {
+    if (!fields.Find("navigation")) {
+      fields.Set("navigation", std::move(navigation));
+    } else {
+      then.Append(std::move(navigation));
+    }
+  }
+  fields.Set("then", std::move(then));
+  fields.Set("tab_state", TabFields(selected_));
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::PageConnect(const Command& command) {
+  Tab* tab = SelectedTab(command);
+  if (!tab) {
+    return;
+  }
+  StandInBlockedPage* page = PageOf(tab);
+  if (!page) {
+    output_->PrintError(command.name,
+                        "the selected tab shows no blocked page");
+    return;
+  }
+  if (!page->Connect()) {
+    base::Value::Dict fields;
+    fields.Set("state", page->state());
+    output_->PrintError(command.name,
+                        "the connect button is disabled (state \"" +
+                            page->state() + "\")",
+                        std::move(fields));
+    return;
+  }
+  RunBrowserUntilIdle();
+  output_->PrintResult(command.name, TabFields(selected_));
+}
+
+void BrowserSession::PageState(const Command& command) {
+  Tab* tab = SelectedTab(command);
+  if (!tab) {
+    return;
+  }
+  StandInBlockedPage* page = PageOf(tab);
+  if (!page) {
+    base::Value::Dict fields;
+    fields.Set("url", tab->contents()->GetLastCommittedURL()
+                          .possibly_invalid_spec());
+    output_->PrintError(command.name,
+                        "the selected tab shows no blocked page",
+                        std::move(fields));
+    return;
+  }
+  base::Value::Dict fields;
+  fields.Set("tab", static_cast<int>(selected_));
+  fields.Set("loaded", page->loaded());
+  fields.Set("blocked_url", page->blocked_url());
+  fields.Set("state", page->state());
+  fields.Set("connect_enabled", page->loaded() && page->state() == "idle");
+  fields.Set("redirect_requested", page->redirect_requested());
+  output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::OnBlockedPage(StandInBlockedPage* page,
+                                   const std::string& what,
+                                   base::Value::Dict details) {
+  if (what == "closed") {
+    std::erase(pages_, page);
+  } else if (std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
+    pages_.push_back(page);
+  }
+  details.Set("tab", IndexOf(page->web_ui()->GetWebContents()));
+  details.Set("what", what);
+  output_->PrintEvent("blocked_page", std::move(details));
 }
 
 }  // namespace zelk::shell

@@ -20,7 +20,13 @@
 #include "base/time/time.h"
 #include "base/values.h"
 
+class ChromeContentBrowserClient;
 class Profile;
+
+namespace content {
+class WebContents;
+class WebUI;
+}
 
 namespace net {
 class NetworkChangeNotifierPassive;
@@ -30,6 +36,7 @@ namespace zelk::shell {
 
 struct Command;
 class ShellOutput;
+class StandInBlockedPage;
 
 // The extension data keys the product reads; the session follows each of
 // them through zelk::Config::subscribe_to_key.
@@ -59,6 +66,7 @@ class BrowserSession {
 
  private:
   class ProfileWatch;
+  class Tab;
 
   // Each returns false only for "quit".
   bool Execute(const Command& command);
@@ -75,6 +83,26 @@ class BrowserSession {
   void RunUntilIdle(const Command& command);
   void Wait(const Command& command);
   void Network(const Command& command);
+  void TabNew(const Command& command);
+  void TabSelect(const Command& command);
+  void TabVisibility(const Command& command);
+  void TabClose(const Command& command);
+  void ShowTabs(const Command& command);
+  void Navigate(const Command& command);
+  void PageConnect(const Command& command);
+  void PageState(const Command& command);
+
+  // The tab of a command's index, or null after printing why.
+  Tab* TabAt(const Command& command);
+  Tab* SelectedTab(const Command& command);
+  void Select(size_t index);
+  int IndexOf(content::WebContents* web_contents) const;
+  base::Value::Dict TabFields(size_t index) const;
+  // Told by the blocked pages' stand-ins what they do.
+  void OnBlockedPage(StandInBlockedPage* page,
+                     const std::string& what,
+                     base::Value::Dict details);
+  StandInBlockedPage* PageOf(Tab* tab) const;
 
   // Makes `profile` the current one and, for a regular profile, the last
   // used; starts following its configuration.
@@ -94,6 +122,14 @@ class BrowserSession {
   const raw_ptr<FILE> input_;
   const raw_ptr<net::NetworkChangeNotifierPassive> network_;
   raw_ptr<Profile> profile_ = nullptr;
+  // The tabs in the order `tabs` lists them; `selected_` is an index into
+  // them, meaningless while there are none.
+  std::vector<std::unique_ptr<Tab>> tabs_;
+  size_t selected_ = 0;
+  // The live blocked-page stand-ins.
+  std::vector<raw_ptr<StandInBlockedPage>> pages_;
+  // Installed when the start-up installed no content browser client.
+  std::unique_ptr<ChromeContentBrowserClient> browser_client_;
   // One for each regular profile the session has seen, by directory.
   std::map<base::FilePath, std::unique_ptr<ProfileWatch>> watches_;
 };
