@@ -32,6 +32,8 @@
 #include "content/public/browser/browser_thread.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/navigation_throttle.h"
+#include "content/public/browser/navigation_throttle_decision.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/browser/web_ui.h"
@@ -351,19 +353,26 @@ const char* VisibilityName(content::Visibility visibility) {
   return "unknown";
 }
 
-// One step of a navigation's request that the throttles decide on.
-struct ThrottleCheck {
-  std::string check;  // "request_start" or "redirect"
-  std::string url;
-};
+const char* ActionName(content::NavigationThrottle::ThrottleAction action) {
+  switch (action) {
+    case content::NavigationThrottle::PROCEED:
+      return "proceed";
+    case content::NavigationThrottle::DEFER:
+      return "defer";
+    case content::NavigationThrottle::CANCEL:
+      return "cancel";
+    case content::NavigationThrottle::CANCEL_AND_IGNORE:
+      return "cancel_and_ignore";
+    case content::NavigationThrottle::BLOCK_REQUEST:
+      return "block_request";
+  }
+  return "unknown";
+}
 
 }  // namespace
 
 // One tab: its contents, and what its navigations did, printed as they
-// happen. The throttles' decisions are read from the navigation's steps as
-// the tab's observers see them: a check proceeded when the request went on
-// (a redirect, a response that committed); the check a navigation ended at
-// cancelled it with the navigation's network error.
+// happen.
 class BrowserSession::Tab : public content::WebContentsObserver {
  public:
   Tab(BrowserSession* session, std::unique_ptr<content::WebContents> contents)
@@ -382,32 +391,14 @@ class BrowserSession::Tab : public content::WebContentsObserver {
     if (!handle->IsInPrimaryMainFrame()) {
       return;
     }
-    pending_[handle->GetNavigationId()] = {"request_start",
-                                           handle->GetURL().spec()};
     decisions_[handle->GetNavigationId()] = base::Value::List();
   }
-  void DidRedirectNavigation(content::NavigationHandle* handle) override {
-    auto it = pending_.find(handle->GetNavigationId());
-    if (it == pending_.end()) {
-      return;
-    }
-    Decide(handle, it->second, "proceed", net::OK);
-    it->second = {"redirect", handle->GetURL().spec()};
-  }
   void DidFinishNavigation(content::NavigationHandle* handle) override {
-    auto it = pending_.find(handle->GetNavigationId());
-    if (it == pending_.end()) {
+    auto it = decisions_.find(handle->GetNavigationId());
+    if (it == decisions_.end()) {
       return;
     }
     const bool same_document = handle->IsSameDocument();
-    if (!same_document) {
-      // An error at the end is the last check's refusal; otherwise the
-      // request went through.
-      const net::Error error = handle->GetNetErrorCode();
-      Decide(handle, it->second, error == net::OK ? "proceed" : "cancel",
-             error);
-    }
-    pending_.erase(it);
 
     base::Value::Dict fields = Fields();
     fields.Set("url", handle->GetURL().spec());
@@ -429,6 +420,23 @@ class BrowserSession::Tab : public content::WebContentsObserver {
     session_->output_->PrintEvent("tab_visibility", std::move(fields));
   }
 
+  // A throttle's answer to one check of a navigation of this tab.
+  void OnThrottleDecision(content::NavigationHandle& handle,
+                          const content::NavigationThrottleDecision& decision) {
+    base::Value::Dict fields;
+    fields.Set("check", decision.check);
+    fields.Set("throttle", decision.throttle_name);
+    fields.Set("url", handle.GetURL().spec());
+    fields.Set("action", ActionName(decision.result.action()));
+    fields.Set("net_error", static_cast<int>(decision.result.net_error_code()));
+    auto it = decisions_.find(handle.GetNavigationId());
+    if (it != decisions_.end()) {
+      it->second.Append(fields.Clone());
+    }
+    fields.Merge(Fields());
+    session_->output_->PrintEvent("throttle_decision", std::move(fields));
+  }
+
  private:
   base::Value::Dict Fields() const {
     base::Value::Dict fields;
@@ -436,24 +444,9 @@ class BrowserSession::Tab : public content::WebContentsObserver {
     return fields;
   }
 
-  void Decide(content::NavigationHandle* handle,
-              const ThrottleCheck& check,
-              const char* action,
-              net::Error error) {
-    base::Value::Dict decision;
-    decision.Set("check", check.check);
-    decision.Set("url", check.url);
-    decision.Set("action", action);
-    decision.Set("net_error", static_cast<int>(error));
-    decisions_[handle->GetNavigationId()].Append(decision.Clone());
-    base::Value::Dict fields = Fields();
-    fields.Merge(std::move(decision));
-    session_->output_->PrintEvent("throttle_decision", std::move(fields));
-  }
 
   const raw_ptr<BrowserSession> session_;
   std::unique_ptr<content::WebContents> contents_;
-  std::map<int64_t, ThrottleCheck> pending_;
   std::map<int64_t, base::Value::List> decisions_;
   base::Value::List finished_;
 };
@@ -472,6 +465,8 @@ BrowserSession::~BrowserSession() {
   }
   content::SetWebUIPageStandInFactory(kBlockedPageHost,
                                       content::WebUIPageStandInFactory());
+  content::SetNavigationThrottleDecisionCallback(
+      content::NavigationThrottleDecisionCallback());
   if (browser_client_ &&
       content::GetContentClient()->browser() == browser_client_.get()) {
     content::GetContentClient()->set_browser(nullptr);
@@ -509,6 +504,8 @@ void BrowserSession::Run() {
           profile_, GURL("chrome://net-export/"))) {
     RegisterChromeWebUIConfigs();
   }
+  content::SetNavigationThrottleDecisionCallback(base::BindRepeating(
+      &BrowserSession::OnThrottleDecision, base::Unretained(this)));
   content::SetWebUIPageStandInFactory(
       kBlockedPageHost,
       StandInBlockedPage::MakeFactory(base::BindRepeating(
@@ -1260,6 +1257,15 @@ void BrowserSession::PageState(const Command& command) {
   fields.Set("connect_enabled", page->loaded() && page->state() == "idle");
   fields.Set("redirect_requested", page->redirect_requested());
   output_->PrintResult(command.name, std::move(fields));
+}
+
+void BrowserSession::OnThrottleDecision(
+    content::NavigationHandle& handle,
+    const content::NavigationThrottleDecision& decision) {
+  const int index = IndexOf(handle.GetWebContents());
+  if (index >= 0) {
+    tabs_[static_cast<size_t>(index)]->OnThrottleDecision(handle, decision);
+  }
 }
 
 void BrowserSession::OnBlockedPage(StandInBlockedPage* page,

@@ -24,6 +24,8 @@ class ChromeContentBrowserClient;
 class Profile;
 
 namespace content {
+class NavigationHandle;
+struct NavigationThrottleDecision;
 class WebContents;
 class WebUI;
 }
@@ -98,6 +100,8 @@ class BrowserSession {
   void Select(size_t index);
   int IndexOf(content::WebContents* web_contents) const;
   base::Value::Dict TabFields(size_t index) const;
+  void OnThrottleDecision(content::NavigationHandle& handle,
+                          const content::NavigationThrottleDecision& decision);
   // Told by the blocked pages' stand-ins what they do.
   void OnBlockedPage(StandInBlockedPage* page,
                      const std::string& what,

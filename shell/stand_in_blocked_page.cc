@@ -38,7 +38,13 @@ std::optional<base::Value::Dict> ReadLoadTimeData(std::string_view script) {
 
 StandInBlockedPage::StandInBlockedPage(content::WebUI* web_ui,
                                        ReportCallback report)
-    : content::WebUIPageStandIn(web_ui), report_(std::move(report)) {}
+    : content::WebUIPageStandIn(web_ui), report_(std::move(report)) {
+  // The page's files are read as its document commits: a later page of this
+  // host replaces the data source, possibly before this page has loaded.
+  if (std::optional<content::WebUIResource> strings = Fetch("strings.js")) {
+    strings_js_ = std::move(strings->data);
+  }
+}
 
 StandInBlockedPage::~StandInBlockedPage() {
   report_.Run(this, "closed", base::Value::Dict());
@@ -56,9 +62,7 @@ content::WebUIPageStandInFactory StandInBlockedPage::MakeFactory(
 }
 
 void StandInBlockedPage::DidLoad() {
-  std::optional<content::WebUIResource> strings = Fetch("strings.js");
-  std::optional<base::Value::Dict> data =
-      strings ? ReadLoadTimeData(strings->data) : std::nullopt;
+  std::optional<base::Value::Dict> data = ReadLoadTimeData(strings_js_);
   if (!data) {
     // The real page would stop at its first loadTimeData read.
     LOG(ERROR) << "StandInBlockedPage - the page has no load-time data";

@@ -53,6 +53,7 @@ class StandInBlockedPage : public content::WebUIPageStandIn {
   void SendMessage(const char* message);
 
   const ReportCallback report_;
+  std::string strings_js_;
   bool loaded_ = false;
   std::string blocked_url_;
   std::string state_ = "idle";

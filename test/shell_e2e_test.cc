@@ -760,3 +760,91 @@ TEST_F(ShellE2ETest, NetworkCommandsSetTheBrowsersConnectionType) {
   EXPECT_EQ(bad->FindBool("ok"), false);
   EXPECT_THAT(*bad->FindString("error"), HasSubstr("unknown network command"));
 }
+
+TEST_F(ShellE2ETest, TabsOpenSelectHideAndCloseAsInOneWindow) {
+  const ShellRun run = RunShell(
+      "tab new https://a.example/\n"
+      "tab new\n"
+      "navigate https://b.example/start redirect=https://b.example/end\n"
+      "navigate https://b.example/end#part\n"
+      "tabs\n"
+      "tab select 0\n"
+      "tab hide 1\n"
+      "tab show 1\n"
+      "tab close 0\n"
+      "tabs\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const base::Value::Dict* redirected = run.Result("navigate", 0);
+  ASSERT_TRUE(redirected);
+  EXPECT_EQ(*redirected->FindStringByDottedPath("navigation.url"),
+            "https://b.example/end");
+  EXPECT_EQ(redirected->FindBoolByDottedPath("navigation.committed"), true);
+  EXPECT_EQ(redirected->FindBoolByDottedPath("navigation.error_page"), false);
+  const base::Value::Dict* fragment = run.Result("navigate", 1);
+  ASSERT_TRUE(fragment);
+  EXPECT_EQ(fragment->FindBoolByDottedPath("navigation.same_document"), true);
+
+  // The new tab is selected and shown; the one it replaces is hidden.
+  const base::Value::Dict* tabs = run.Result("tabs", 0);
+  ASSERT_TRUE(tabs);
+  const base::Value::List& list = *tabs->FindList("tabs");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(*list[0].GetDict().FindString("url"), "https://a.example/");
+  EXPECT_EQ(*list[0].GetDict().FindString("visibility"), "hidden");
+  EXPECT_EQ(list[0].GetDict().FindBool("selected"), false);
+  EXPECT_EQ(*list[1].GetDict().FindString("url"), "https://b.example/end#part");
+  EXPECT_EQ(*list[1].GetDict().FindString("visibility"), "visible");
+  EXPECT_EQ(list[1].GetDict().FindBool("loading"), false);
+
+  const base::Value::Dict* select = run.Result("tab select");
+  ASSERT_TRUE(select);
+  EXPECT_EQ(*select->FindString("visibility"), "visible");
+  EXPECT_EQ(*run.Result("tab hide")->FindString("visibility"), "hidden");
+  EXPECT_EQ(*run.Result("tab show")->FindString("visibility"), "visible");
+
+  // Closing the selected first tab selects the one left.
+  EXPECT_EQ(run.Result("tab close")->FindInt("tabs_left"), 1);
+  const base::Value::List& left = *run.Result("tabs", 1)->FindList("tabs");
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(*left[0].GetDict().FindString("url"), "https://b.example/end#part");
+  EXPECT_EQ(left[0].GetDict().FindBool("selected"), true);
+}
+
+TEST_F(ShellE2ETest, TabAndPageCommandsWithoutTheirTabGiveClearErrors) {
+  const ShellRun run = RunShell(
+      "navigate https://a.example/\n"
+      "page state\n"
+      "tab select 0\n"
+      "tab new https://a.example/\n"
+      "tab close 3\n"
+      "page connect\n"
+      "navigate https://a.example/ transition=sideways\n"
+      "tabs\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const struct {
+    const char* command;
+    const char* error_part;
+  } kErrors[] = {
+      {"navigate", "there are no tabs"},
+      {"page state", "there are no tabs"},
+      {"tab select", "there are no tabs"},
+      {"tab close", "no tab 3 (tabs 0 to 0)"},
+      {"page connect", "shows no blocked page"},
+  };
+  for (const auto& e : kErrors) {
+    SCOPED_TRACE(e.command);
+    const base::Value::Dict* result = run.Result(e.command);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->FindBool("ok"), false);
+    EXPECT_THAT(*result->FindString("error"), HasSubstr(e.error_part));
+  }
+  const base::Value::Dict* bad_transition = run.Result("navigate", 1);
+  ASSERT_TRUE(bad_transition);
+  EXPECT_THAT(*bad_transition->FindString("error"),
+              HasSubstr("unknown transition \"sideways\""));
+  // The refused lines changed nothing.
+  EXPECT_EQ(run.Result("tabs")->FindList("tabs")->size(), 1u);
+}
