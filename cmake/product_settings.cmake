@@ -1,0 +1,26 @@
+# Values the product takes as build settings, with safe defaults, written into a generated header
+# (zelk/buildflags/product_settings.h in the build tree) that the product's code includes.
+# Nothing secret is committed here: a setting that must stay private is given on the command line
+# (cmake -DZELK_...=...) or generated at configure time.
+
+# The secure-access service's own domains: browsing to them (and below them) stays possible while
+# the user is not connected, so the sign-in to the service works. Placeholders by default.
+set(ZELK_SERVICE_DOMAIN_1 "zelkware.com" CACHE STRING "First domain of the secure-access service")
+set(ZELK_SERVICE_DOMAIN_2 "zelkware.net" CACHE STRING "Second domain of the secure-access service")
+
+# A domain goes into a C++ string literal and is matched against canonical hosts, so only a plain
+# lower-case host name is accepted: labels of letters, digits and hyphens, joined by dots.
+foreach(_setting ZELK_SERVICE_DOMAIN_1 ZELK_SERVICE_DOMAIN_2)
+  if(NOT "${${_setting}}" MATCHES "^[a-z0-9]([a-z0-9-]*[a-z0-9])?(\\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)*$")
+    message(FATAL_ERROR
+      "${_setting} must be a lower-case host name (letters, digits, hyphens and dots), "
+      "not \"${${_setting}}\"")
+  endif()
+endforeach()
+
+set(ZELK_PRODUCT_SETTINGS_DIR ${CMAKE_BINARY_DIR}/gen)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/product_settings.h.in
+               ${ZELK_PRODUCT_SETTINGS_DIR}/zelk/buildflags/product_settings.h @ONLY)
+
+add_library(zelk_product_settings INTERFACE)
+target_include_directories(zelk_product_settings INTERFACE ${ZELK_PRODUCT_SETTINGS_DIR})
