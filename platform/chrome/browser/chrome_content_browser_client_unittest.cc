@@ -5,13 +5,13 @@
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/browser/ui/webui/metrics_internals/metrics_internals_ui.h"
 #include "chrome/browser/ui/webui/net_export_ui.h"
+#include "chrome/test/base/testing_profile.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/common/content_client.h"
 #include "content/public/test/browser_task_environment.h"
 #include "content/public/test/navigation_simulator.h"
-#include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -20,14 +20,18 @@ namespace {
 
 TEST(ChromeContentBrowserClientTest, BrowserPagesLoadWithTheBrowsersClient) {
   content::BrowserTaskEnvironment task_environment;
-  content::TestBrowserContext context;
+  // Zelk: the client serves profiles only, and gates a profile's browsing on
+  // the secure-access connection; an off-the-record profile has no
+  // configuration, so its pages load ungated.
+  TestingProfile original;
+  Profile* context = TestingProfile::Builder().BuildIncognito(&original);
   ChromeContentBrowserClient client;
   content::ContentBrowserClient* previous =
       content::SetBrowserClientForTesting(&client);
   RegisterChromeWebUIConfigs();
 
   auto tab = content::WebContents::Create(
-      content::WebContents::CreateParams(&context));
+      content::WebContents::CreateParams(context));
   content::NavigationSimulator::NavigateAndCommitFromBrowser(
       tab.get(), GURL("chrome://net-export/"));
   ASSERT_NE(tab->GetWebUI(), nullptr);
