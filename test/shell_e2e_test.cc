@@ -762,7 +762,9 @@ TEST_F(ShellE2ETest, NetworkCommandsSetTheBrowsersConnectionType) {
 }
 
 TEST_F(ShellE2ETest, TabsOpenSelectHideAndCloseAsInOneWindow) {
+  // Connected, so the secure-access gate lets the tabs browse.
   const ShellRun run = RunShell(
+      "extension set connected true\n"
       "tab new https://a.example/\n"
       "tab new\n"
       "navigate https://b.example/start redirect=https://b.example/end\n"
@@ -813,7 +815,9 @@ TEST_F(ShellE2ETest, TabsOpenSelectHideAndCloseAsInOneWindow) {
 }
 
 TEST_F(ShellE2ETest, TabAndPageCommandsWithoutTheirTabGiveClearErrors) {
+  // Connected, so the new tab shows its page and not the blocked page.
   const ShellRun run = RunShell(
+      "extension set connected true\n"
       "navigate https://a.example/\n"
       "page state\n"
       "tab select 0\n"
