@@ -58,6 +58,7 @@
 #include "url/origin.h"
 #include "zelk/config.h"
 #include "zelk/configuration_manager.h"
+#include "zelk/internet_blocked_tab_reloader.h"
 
 namespace zelk::shell {
 
@@ -176,9 +177,24 @@ const char* NewTabUrlStateName(search::NewTabURLState state) {
 // The tab's secure-access memory, when it has one.
 void AddReloaderFields(content::WebContents* contents,
                        base::Value::Dict& fields) {
-  (void)contents;
-  fields.Set("blocked", false);
-  fields.Set("reloader", base::Value());
+  const InternetBlockedTabReloader* reloader =
+      InternetBlockedTabReloader::FromWebContents(contents);
+  fields.Set("blocked", reloader && reloader->is_blocked());
+  if (!reloader) {
+    fields.Set("reloader", base::Value());
+    return;
+  }
+  base::Value::Dict reloader_fields;
+  reloader_fields.Set("is_blocked", reloader->is_blocked());
+  reloader_fields.Set("reload_pending", reloader->reload_pending());
+  reloader_fields.Set("blocked_url",
+                      reloader->blocked_url().possibly_invalid_spec());
+  base::Value::List hosts;
+  for (const std::string& host : reloader->auth_flow_idp_hosts()) {
+    hosts.Append(host);
+  }
+  reloader_fields.Set("auth_flow_idp_hosts", std::move(hosts));
+  fields.Set("reloader", std::move(reloader_fields));
 }
 
 base::Value::Dict PolicyFields(const Config& config) {

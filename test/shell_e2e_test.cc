@@ -852,3 +852,125 @@ TEST_F(ShellE2ETest, TabAndPageCommandsWithoutTheirTabGiveClearErrors) {
   // The refused lines changed nothing.
   EXPECT_EQ(run.Result("tabs")->FindList("tabs")->size(), 1u);
 }
+
+// The states the blocked page of tab `tab` went through, in order.
+std::vector<std::string> BlockedPageStates(const ShellRun& run, int tab) {
+  std::vector<std::string> states;
+  for (const base::Value::Dict* event : run.Events("blocked_page")) {
+    const std::string* what = event->FindString("what");
+    if (event->FindInt("tab") == tab && what && *what == "state_changed") {
+      states.push_back(*event->FindString("state"));
+    }
+  }
+  return states;
+}
+
+// How often the blocked page of tab `tab` asked to go back to its URL.
+int RedirectsSent(const ShellRun& run, int tab) {
+  int sent = 0;
+  for (const base::Value::Dict* event : run.Events("blocked_page")) {
+    const std::string* message = event->FindString("message");
+    if (event->FindInt("tab") == tab && message &&
+        *message == "zelkRedirectToOrigin") {
+      ++sent;
+    }
+  }
+  return sent;
+}
+
+// A tab's reloader holds nothing: no block, no pending reload, no URL, no
+// sign-in hosts.
+void ExpectReloaderCleared(const base::Value::Dict& tab) {
+  EXPECT_EQ(tab.FindBool("blocked"), false);
+  const base::Value::Dict* reloader = tab.FindDict("reloader");
+  ASSERT_TRUE(reloader) << "the tab was never blocked";
+  EXPECT_EQ(reloader->FindBool("is_blocked"), false);
+  EXPECT_EQ(reloader->FindBool("reload_pending"), false);
+  EXPECT_EQ(*reloader->FindString("blocked_url"), "");
+  EXPECT_TRUE(reloader->FindList("auth_flow_idp_hosts")->empty());
+}
+
+TEST_F(ShellE2ETest, ABlockedNavigationReturnsToItsUrlOnceConnected) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "extension set connected false\n"
+      "tab new\n"
+      "navigate https://example.com/a?q=1 transition=typed\n"
+      "page state\n"
+      "page connect\n"
+      "page state\n"
+      "wait 1000\n"
+      "tabs\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  // Cancelled at request start with the administrator's error and committed
+  // as an error page; then the blocked page loads as a reload.
+  const base::Value::Dict* blocked = run.Result("navigate");
+  ASSERT_TRUE(blocked);
+  ASSERT_EQ(blocked->FindBool("ok"), true) << *blocked;
+  const base::Value::List* decisions =
+      blocked->FindListByDottedPath("navigation.decisions");
+  ASSERT_TRUE(decisions);
+  ASSERT_EQ(decisions->size(), 1u);
+  const base::Value::Dict& decision = decisions->front().GetDict();
+  EXPECT_EQ(*decision.FindString("check"), "WillStartRequest");
+  EXPECT_EQ(*decision.FindString("throttle"),
+            "ZelkInternetBrowsingNavigationThrottle");
+  EXPECT_EQ(*decision.FindString("action"), "cancel");
+  EXPECT_EQ(decision.FindInt("net_error"), -22);
+  EXPECT_EQ(blocked->FindIntByDottedPath("navigation.net_error"), -22);
+  EXPECT_EQ(blocked->FindBoolByDottedPath("navigation.error_page"), true);
+  const base::Value::List* then = blocked->FindList("then");
+  ASSERT_TRUE(then);
+  ASSERT_EQ(then->size(), 1u);
+  const base::Value::Dict& page_load = then->front().GetDict();
+  EXPECT_EQ(*page_load.FindString("url"),
+            "chrome://zelk-internet-blocked/"
+            "?blockedUrl=https%3A%2F%2Fexample.com%2Fa%3Fq%3D1");
+  EXPECT_EQ(*page_load.FindString("transition"), "reload");
+  EXPECT_EQ(page_load.FindBool("committed"), true);
+  EXPECT_EQ(blocked->FindBoolByDottedPath("tab_state.blocked"), true);
+  EXPECT_EQ(*blocked->FindStringByDottedPath("tab_state.reloader.blocked_url"),
+            "https://example.com/a?q=1");
+  EXPECT_EQ(blocked->FindBoolByDottedPath("tab_state.reloader.reload_pending"),
+            false);
+
+  const base::Value::Dict* idle = run.Result("page state", 0);
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(*idle->FindString("blocked_url"), "https://example.com/a?q=1");
+  EXPECT_EQ(*idle->FindString("state"), "idle");
+  EXPECT_EQ(idle->FindBool("connect_enabled"), true);
+  const base::Value::Dict* connecting = run.Result("page state", 1);
+  ASSERT_TRUE(connecting);
+  EXPECT_EQ(*connecting->FindString("state"), "connecting");
+  EXPECT_EQ(connecting->FindBool("connect_enabled"), false);
+
+  // Connected: the blocked page loaded again as "redirecting" and sent the
+  // tab back once.
+  EXPECT_THAT(BlockedPageStates(run, 0),
+              ::testing::ElementsAre("idle", "connecting", "redirecting"));
+  EXPECT_EQ(RedirectsSent(run, 0), 1);
+  // What the wait (the seventh command) set off: the blocked page again,
+  // then the blocked URL.
+  std::vector<const base::Value::Dict*> finished = EventsAfterResult(run, 6);
+  std::erase_if(finished, [](const base::Value::Dict* line) {
+    return *line->FindString("event") != "navigation_finished";
+  });
+  ASSERT_EQ(finished.size(), 2u);
+  EXPECT_EQ(*finished.front()->FindString("url"),
+            *page_load.FindString("url"));
+  const base::Value::Dict& back = *finished.back();
+  EXPECT_EQ(*back.FindString("url"), "https://example.com/a?q=1");
+  EXPECT_EQ(back.FindBool("committed"), true);
+  EXPECT_EQ(back.FindBool("error_page"), false);
+  EXPECT_EQ(back.FindInt("net_error"), 0);
+
+  const base::Value::Dict* tabs = run.Result("tabs");
+  ASSERT_TRUE(tabs);
+  const base::Value::List& list = *tabs->FindList("tabs");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(*list[0].GetDict().FindString("url"), "https://example.com/a?q=1");
+  EXPECT_EQ(list[0].GetDict().FindDict("blocked_page"), nullptr);
+  ExpectReloaderCleared(list[0].GetDict());
+}
