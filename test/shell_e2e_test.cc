@@ -22,6 +22,7 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "zelk/buildflags/product_settings.h"
 
 namespace {
 
@@ -951,7 +952,7 @@ TEST_F(ShellE2ETest, ABlockedNavigationReturnsToItsUrlOnceConnected) {
   EXPECT_THAT(BlockedPageStates(run, 0),
               ::testing::ElementsAre("idle", "connecting", "redirecting"));
   EXPECT_EQ(RedirectsSent(run, 0), 1);
-  // What the wait (the seventh command) set off: the blocked page again,
+  // What the wait (after the seventh result) set off: the blocked page again,
   // then the blocked URL.
   std::vector<const base::Value::Dict*> finished = EventsAfterResult(run, 6);
   std::erase_if(finished, [](const base::Value::Dict* line) {
@@ -973,4 +974,191 @@ TEST_F(ShellE2ETest, ABlockedNavigationReturnsToItsUrlOnceConnected) {
   EXPECT_EQ(*list[0].GetDict().FindString("url"), "https://example.com/a?q=1");
   EXPECT_EQ(list[0].GetDict().FindDict("blocked_page"), nullptr);
   ExpectReloaderCleared(list[0].GetDict());
+}
+
+// Both tabs of one profile are blocked; the first, hidden, has moved on to the
+// service's sign-in page (exempt, so it stays blocked without a blocked page).
+// When the user is connected the visible tab goes to its blocked page at once
+// and back to its URL; the hidden one waits until it is shown, by either
+// command.
+TEST_F(ShellE2ETest, AHiddenBlockedTabGoesToItsBlockedPageWhenShown) {
+  const std::string sign_in =
+      std::string("https://login.") + zelk::kZelkServiceDomain1 + "/";
+  for (const char* reveal : {"tab show 0", "tab select 0"}) {
+    SCOPED_TRACE(reveal);
+    const ShellRun run = RunShell(
+        "run\n"
+        "extension set connected false\n"
+        "tab new\n"
+        "navigate https://a.example/ transition=link\n"
+        "navigate " + sign_in + " transition=link\n"
+        "tab new\n"
+        "navigate https://b.example/ transition=typed\n"
+        "tabs\n"
+        "extension set connected true\n"
+        "run\n"
+        "tabs\n" +
+        reveal + "\ntabs\nquit\n");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+
+    const base::Value::List& blocked = *run.Result("tabs", 0)->FindList("tabs");
+    ASSERT_EQ(blocked.size(), 2u);
+    const base::Value::Dict& hidden = blocked[0].GetDict();
+    EXPECT_EQ(*hidden.FindString("visibility"), "hidden");
+    EXPECT_EQ(*hidden.FindString("url"), sign_in);
+    EXPECT_EQ(hidden.FindBool("blocked"), true);
+    EXPECT_EQ(*hidden.FindStringByDottedPath("reloader.blocked_url"),
+              "https://a.example/");
+    EXPECT_EQ(blocked[1].GetDict().FindBool("blocked"), true);
+
+    // Connected: the visible tab went to its blocked page and is back at its
+    // URL; the hidden one waits.
+    const base::Value::List& connected =
+        *run.Result("tabs", 1)->FindList("tabs");
+    ASSERT_EQ(connected.size(), 2u);
+    EXPECT_EQ(*connected[1].GetDict().FindString("url"), "https://b.example/");
+    ExpectReloaderCleared(connected[1].GetDict());
+    EXPECT_EQ(RedirectsSent(run, 1), 1);
+    const base::Value::Dict& waiting = connected[0].GetDict();
+    EXPECT_EQ(*waiting.FindString("url"), sign_in);
+    EXPECT_EQ(waiting.FindBool("blocked"), true);
+    EXPECT_EQ(waiting.FindBoolByDottedPath("reloader.reload_pending"), true);
+
+    // Shown (after the eleventh result): the blocked page, then its URL;
+    // the only time tab 0 asked to go back.
+    std::vector<const base::Value::Dict*> finished = EventsAfterResult(run, 10);
+    std::erase_if(finished, [](const base::Value::Dict* line) {
+      return *line->FindString("event") != "navigation_finished" ||
+             line->FindInt("tab") != 0;
+    });
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(*finished[0]->FindString("url"),
+              "chrome://zelk-internet-blocked/"
+              "?blockedUrl=https%3A%2F%2Fa.example%2F");
+    EXPECT_EQ(*finished[1]->FindString("url"), "https://a.example/");
+    EXPECT_EQ(finished[1]->FindBool("error_page"), false);
+    EXPECT_EQ(RedirectsSent(run, 0), 1);
+    const base::Value::List& shown = *run.Result("tabs", 2)->FindList("tabs");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(*shown[0].GetDict().FindString("url"), "https://a.example/");
+    ExpectReloaderCleared(shown[0].GetDict());
+  }
+}
+
+// A hidden tab that still shows its blocked page is told the connection state
+// like any other blocked page of the profile, so connecting from the visible
+// tab sends both tabs back to their URLs without showing the hidden one.
+TEST_F(ShellE2ETest, ConnectingSendsEveryLiveBlockedPageBack) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "extension set connected false\n"
+      "tab new\n"
+      "navigate https://a.example/ transition=link\n"
+      "tab new\n"
+      "navigate https://b.example/ transition=typed\n"
+      "page connect\n"
+      "wait 1000\n"
+      "tabs\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (int tab = 0; tab < 2; ++tab) {
+    SCOPED_TRACE(tab);
+    EXPECT_THAT(BlockedPageStates(run, tab),
+                ::testing::IsSupersetOf({"idle", "connecting", "redirecting"}));
+    EXPECT_EQ(RedirectsSent(run, tab), 1);
+  }
+  const base::Value::List& tabs = *run.Result("tabs")->FindList("tabs");
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(*tabs[0].GetDict().FindString("visibility"), "hidden");
+  EXPECT_EQ(*tabs[0].GetDict().FindString("url"), "https://a.example/");
+  EXPECT_EQ(*tabs[1].GetDict().FindString("url"), "https://b.example/");
+  ExpectReloaderCleared(tabs[0].GetDict());
+  ExpectReloaderCleared(tabs[1].GetDict());
+}
+
+// Asserts a navigation's result: the secure-access throttle let it through,
+// it committed its page, and the tab was not marked.
+void ExpectProceeded(const base::Value::Dict* result, const std::string& url) {
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->FindBool("ok"), true) << *result;
+  EXPECT_EQ(*result->FindStringByDottedPath("navigation.url"), url);
+  EXPECT_EQ(result->FindBoolByDottedPath("navigation.committed"), true);
+  EXPECT_EQ(result->FindBoolByDottedPath("navigation.error_page"), false);
+  EXPECT_EQ(result->FindIntByDottedPath("navigation.net_error"), 0);
+  const base::Value::List* decisions =
+      result->FindListByDottedPath("navigation.decisions");
+  ASSERT_TRUE(decisions);
+  ASSERT_FALSE(decisions->empty());
+  for (const base::Value& decision : *decisions) {
+    EXPECT_EQ(*decision.GetDict().FindString("action"), "proceed");
+  }
+  EXPECT_TRUE(result->FindList("then")->empty());
+  EXPECT_EQ(*result->FindStringByDottedPath("tab_state.url"), url);
+  EXPECT_EQ(result->FindBoolByDottedPath("tab_state.blocked"), false);
+  EXPECT_TRUE(result->FindByDottedPath("tab_state.reloader")->is_none());
+}
+
+// Offline, the platform shows its own network error: the navigation goes on
+// and the tab is not marked. Back online, the same navigation is blocked.
+TEST_F(ShellE2ETest, OfflineNavigationsProceedUnmarked) {
+  const ShellRun run = RunShell(
+      "run\n"
+      "extension set connected false\n"
+      "tab new\n"
+      "network offline\n"
+      "navigate https://example.com/ transition=typed\n"
+      "network online\n"
+      "navigate https://example.com/ transition=typed\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(*run.Result("network offline")->FindString("connection_type"),
+            "CONNECTION_NONE");
+  ExpectProceeded(run.Result("navigate", 0), "https://example.com/");
+  const base::Value::Dict* online = run.Result("navigate", 1);
+  ASSERT_TRUE(online);
+  EXPECT_EQ(online->FindIntByDottedPath("navigation.net_error"), -22);
+  EXPECT_EQ(online->FindBoolByDottedPath("tab_state.blocked"), true);
+}
+
+// While disconnected, the service's own domains and navigations the user did
+// not ask for proceed; a user gesture makes a generated navigation one the
+// user asked for.
+TEST_F(ShellE2ETest, ExemptNavigationsProceedWhileDisconnected) {
+  const std::string domain1 = zelk::kZelkServiceDomain1;
+  const std::string domain2 = zelk::kZelkServiceDomain2;
+  const struct {
+    std::string navigate;
+    std::string url;
+    bool proceeds;
+  } kCases[] = {
+      {"https://login." + domain1 + "/ transition=typed",
+       "https://login." + domain1 + "/", true},
+      {"https://" + domain2 + "/start transition=link",
+       "https://" + domain2 + "/start", true},
+      {"https://example.com/ transition=generated", "https://example.com/",
+       true},
+      {"https://example.com/ transition=generated gesture",
+       "https://example.com/", false},
+      {"https://login." + domain1 + ".example/ transition=typed",
+       "https://login." + domain1 + ".example/", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.navigate);
+    const ShellRun run = RunShell(
+        "run\n"
+        "extension set connected false\n"
+        "tab new\n"
+        "navigate " + c.navigate + "\n"
+        "quit\n");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const base::Value::Dict* result = run.Result("navigate");
+    if (c.proceeds) {
+      ExpectProceeded(result, c.url);
+      continue;
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->FindIntByDottedPath("navigation.net_error"), -22);
+    EXPECT_EQ(*result->FindStringByDottedPath("tab_state.reloader.blocked_url"),
+              c.url);
+  }
 }
