@@ -23,6 +23,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -352,17 +353,29 @@ BENCHMARK(BM_OneWayLibraryFileLogger)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// Keeps the figures the closing comparison needs.
+// Keeps the figures the closing comparison needs: of each benchmark its one
+// run, or the median over its repetitions when it was repeated.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      for (const auto& [name, counter] : run.counters)
-        figures[run.benchmark_name() + "/" + name] = counter.value;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+        continue;
+      const bool median = run.run_type == Run::RT_Aggregate;
+      for (const auto& [name, counter] : run.counters) {
+        const std::string key = run.run_name.str() + "/" + name;
+        if (median || !medians_.count(key))
+          figures[key] = counter.value;
+        if (median)
+          medians_.insert(key);
+      }
     }
   }
   std::map<std::string, double> figures;
+
+ private:
+  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #ifndef CONTROL_CHANNEL_SRC_LOGGING_H_
 #define CONTROL_CHANNEL_SRC_LOGGING_H_
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,31 +38,76 @@ class Logger {
 
 namespace internal {
 
-inline void AppendText(std::string& out, std::string_view text) {
+// A line being built, on the stack: lines shorter than kInlineSize need no heap
+// memory, longer ones move to a string.
+class LineWriter {
+ public:
+  LineWriter() = default;
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  void append(std::string_view text) {
+    if (!spilled_ && size_ + text.size() < kInlineSize) {
+      text.copy(inline_ + size_, text.size());
+      size_ += text.size();
+      return;
+    }
+    Spill(text);
+  }
+  void push_back(char c) { append(std::string_view(&c, 1)); }
+
+  std::string_view view() const {
+    return spilled_ ? std::string_view(long_line_)
+                    : std::string_view(inline_, size_);
+  }
+  // The line so far, zero-terminated.
+  const char* c_str();
+
+ private:
+  // Larger than nearly every line the library writes.
+  static constexpr size_t kInlineSize = 1024;
+
+  void Spill(std::string_view text);
+
+  char inline_[kInlineSize];
+  size_t size_ = 0;
+  bool spilled_ = false;
+  std::string long_line_;
+};
+
+template <typename Out>
+void AppendText(Out& out, std::string_view text) {
   out.append(text);
 }
-inline void AppendText(std::string& out, const char* text) {
-  out.append(text ? text : "");
+template <typename Out>
+void AppendText(Out& out, const char* text) {
+  out.append(text ? std::string_view(text) : std::string_view());
 }
-inline void AppendText(std::string& out, const std::string& text) {
-  out.append(text);
+template <typename Out>
+void AppendText(Out& out, const std::string& text) {
+  out.append(std::string_view(text));
 }
-template <typename T>
+template <typename Out, typename T>
 requires std::is_integral_v<T> || std::is_enum_v<T>
-void AppendText(std::string& out, T value) {
+void AppendText(Out& out, T value) {
   if constexpr (std::is_enum_v<T>) {
-    out.append(std::to_string(static_cast<std::underlying_type_t<T>>(value)));
+    AppendText(out, static_cast<std::underlying_type_t<T>>(value));
+  } else if constexpr (std::is_same_v<T, bool>) {
+    AppendText(out, static_cast<int>(value));
   } else {
-    out.append(std::to_string(value));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    out.append(std::string_view(digits, end - digits));
   }
 }
 
-inline void FormatInto(std::string& out, std::string_view tmpl) {
+template <typename Out>
+void FormatInto(Out& out, std::string_view tmpl) {
   out.append(tmpl);
 }
 
-template <typename First, typename... Rest>
-void FormatInto(std::string& out,
+template <typename Out, typename First, typename... Rest>
+void FormatInto(Out& out,
                 std::string_view tmpl,
                 First&& first,
                 Rest&&... rest) {
@@ -72,6 +119,26 @@ void FormatInto(std::string& out,
   out.append(tmpl.substr(0, hole));
   AppendText(out, std::forward<First>(first));
   FormatInto(out, tmpl.substr(hole + 2), std::forward<Rest>(rest)...);
+}
+
+// Starts a line of `level`: without a logger, with the level's prefix.
+void BeginLine(LineWriter& line,
+               const std::shared_ptr<Logger>& logger,
+               LogLevel level);
+// Hands the finished line to the logger, or writes it to its stream.
+void EndLine(LineWriter& line,
+             const std::shared_ptr<Logger>& logger,
+             LogLevel level);
+
+template <typename... Args>
+void LogFormatted(const std::shared_ptr<Logger>& logger,
+                  LogLevel level,
+                  std::string_view tmpl,
+                  Args&&... args) {
+  LineWriter line;
+  BeginLine(line, logger, level);
+  FormatInto(line, tmpl, std::forward<Args>(args)...);
+  EndLine(line, logger, level);
 }
 
 }  // namespace internal
@@ -87,34 +154,36 @@ std::string format_message(std::string_view tmpl, Args&&... args) {
 }
 
 // Writes one finished line: to `logger` when there is one, otherwise to the
-// standard stream of `level`. Each line is written whole, even when several
-// threads log at once.
+// standard stream of `level`, in one write that is flushed at once. Each line
+// is written whole, even when several threads log at once.
 void log_message(const std::shared_ptr<Logger>& logger,
                  LogLevel level,
                  const std::string& text);
 
+// These format straight into the line they write, so that logging allocates
+// nothing for lines of ordinary length.
 template <typename... Args>
 void log_info(const std::shared_ptr<Logger>& logger,
               std::string_view tmpl,
               Args&&... args) {
-  log_message(logger, LogLevel::LOG_INFO,
-              format_message(tmpl, std::forward<Args>(args)...));
+  internal::LogFormatted(logger, LogLevel::LOG_INFO, tmpl,
+                         std::forward<Args>(args)...);
 }
 
 template <typename... Args>
 void log_warning(const std::shared_ptr<Logger>& logger,
                  std::string_view tmpl,
                  Args&&... args) {
-  log_message(logger, LogLevel::LOG_WARNING,
-              format_message(tmpl, std::forward<Args>(args)...));
+  internal::LogFormatted(logger, LogLevel::LOG_WARNING, tmpl,
+                         std::forward<Args>(args)...);
 }
 
 template <typename... Args>
 void log_error(const std::shared_ptr<Logger>& logger,
                std::string_view tmpl,
                Args&&... args) {
-  log_message(logger, LogLevel::LOG_ERROR,
-              format_message(tmpl, std::forward<Args>(args)...));
+  internal::LogFormatted(logger, LogLevel::LOG_ERROR, tmpl,
+                         std::forward<Args>(args)...);
 }
 
 }  // namespace zelk::ipc

@@ -1,5 +1,8 @@
 #include "control_channel/src/logging.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +33,9 @@ TEST(LoggingTest, FormatsPlaceholdersLeftToRight) {
   EXPECT_EQ(format_message("type: {}", MessageType::SERVER_MESSAGE), "type: 5");
   EXPECT_EQ(format_message("{}", std::string("a\0b", 3)),
             std::string("a\0b", 3));
+  EXPECT_EQ(format_message("{} {} {}", std::numeric_limits<int64_t>::min(),
+                           std::numeric_limits<uint64_t>::max(), true),
+            "-9223372036854775808 18446744073709551615 1");
 }
 
 TEST(LoggingTest, InfoAndWarningGoToStandardOutputErrorToStandardError) {
@@ -72,31 +78,72 @@ TEST(LoggingTest, LoggerReceivesLinesAsPercentS) {
 TEST(LoggingTest, LinesFromManyThreadsStayWhole) {
   constexpr int kThreads = 8;
   constexpr int kLines = 200;
+  // Short lines, and lines longer than both the line's own buffer and what a
+  // pipe writes in one piece.
+  for (const size_t size : {size_t{100}, size_t{5000}}) {
+    SCOPED_TRACE(size);
+    std::string out;
+    {
+      ScopedStreamCapture capture_out(stdout);
+      std::vector<std::thread> threads;
+      for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, size] {
+          const std::string payload(size, static_cast<char>('a' + t));
+          for (int i = 0; i < kLines; ++i)
+            log_info(nullptr, "{}", payload);
+        });
+      }
+      for (auto& thread : threads)
+        thread.join();
+      out = capture_out.Read();
+    }
+    std::istringstream lines(out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+      ++count;
+      ASSERT_EQ(line.size(), 7u + size) << line;
+      ASSERT_EQ(line.substr(0, 7), "[INFO] ");
+      ASSERT_EQ(line.substr(7), std::string(size, line[7])) << line;
+    }
+    EXPECT_EQ(count, kThreads * kLines);
+  }
+}
+
+TEST(LoggingTest, LinesFollowWhatTheStreamStillBuffers) {
+  std::string out, err;
+  {
+    ScopedStreamCapture capture_out(stdout);
+    ScopedStreamCapture capture_err(stderr);
+    // Without a line end, stdio keeps these in the stream's buffer.
+    std::fputs("pending ", stdout);
+    log_info(nullptr, "first {}", 1);
+    std::fputs("between ", stdout);
+    log_warning(nullptr, "second");
+    std::fputs("after\n", stdout);
+    std::fputs("error stream ", stderr);
+    log_error(nullptr, "third");
+    out = capture_out.Read();
+    err = capture_err.Read();
+  }
+  EXPECT_EQ(out, "pending [INFO] first 1\nbetween [WARNING] second\nafter\n");
+  EXPECT_EQ(err, "error stream [ERROR] third\n");
+}
+
+TEST(LoggingTest, LongLinesArriveWhole) {
+  const std::string text(3000, 'L');
+  auto logger = std::make_shared<RecordingLogger>();
   std::string out;
   {
     ScopedStreamCapture capture_out(stdout);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-      threads.emplace_back([t] {
-        const std::string payload(100, static_cast<char>('a' + t));
-        for (int i = 0; i < kLines; ++i)
-          log_info(nullptr, "{}", payload);
-      });
-    }
-    for (auto& thread : threads)
-      thread.join();
+    log_info(nullptr, "<{}>", text);
+    log_info(logger, "<{}>", text);
+    log_message(nullptr, LogLevel::LOG_INFO, text);
     out = capture_out.Read();
   }
-  std::istringstream lines(out);
-  std::string line;
-  int count = 0;
-  while (std::getline(lines, line)) {
-    ++count;
-    ASSERT_EQ(line.size(), 7u + 100u) << line;
-    ASSERT_EQ(line.substr(0, 7), "[INFO] ");
-    ASSERT_EQ(line.substr(7), std::string(100, line[7])) << line;
-  }
-  EXPECT_EQ(count, kThreads * kLines);
+  EXPECT_EQ(out, "[INFO] <" + text + ">\n[INFO] " + text + "\n");
+  ASSERT_EQ(logger->lines().size(), 1u);
+  EXPECT_EQ(logger->lines()[0].text, "<" + text + ">");
 }
 
 }  // namespace

@@ -16,6 +16,18 @@ namespace zelk::ipc {
 namespace {
 
 constexpr int kHighWaterMark = 100;
+// A frame whose notification a send consumed is picked up within this.
+constexpr std::chrono::milliseconds kRecheckPeriod{1};
+// Longer than the socket calls made under the lock.
+constexpr std::chrono::microseconds kLockSpin{10};
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
 
 struct ContextSlot {
   std::mutex lock;
@@ -114,6 +126,20 @@ bool ZmqDealer::connect(const std::string& endpoint,
   return false;
 }
 
+void ZmqDealer::LockSocket() {
+  if (socket_lock.try_lock())
+    return;
+  const auto spin_until = std::chrono::steady_clock::now() + kLockSpin;
+  do {
+    for (int i = 0; i < 64; ++i) {
+      if (socket_lock.try_lock())
+        return;
+      CpuRelax();
+    }
+  } while (std::chrono::steady_clock::now() < spin_until);
+  socket_lock.lock();
+}
+
 void ZmqDealer::WakeReceiver() {
   const uint64_t one = 1;
   // A full counter already wakes the receiver, so a failed write loses
@@ -135,7 +161,8 @@ void ZmqDealer::interrupt_receive() {
 }
 
 bool ZmqDealer::send(const IpcFrame& frame) {
-  std::unique_lock<std::mutex> lock(socket_lock);
+  LockSocket();
+  std::lock_guard<std::mutex> lock(socket_lock, std::adopt_lock);
   bool sent = false;
   try {
     zmq::message_t message(sizeof(IpcFrame));
@@ -144,14 +171,17 @@ bool ZmqDealer::send(const IpcFrame& frame) {
       sent = true;
     else
       log_error(logger, "ZmqDealer: Failed to send message (timeout)");
-    // The send may have taken the notification meant for the waiting
-    // receiver.
-    if (receiver_waiting_.load() && HasInputLocked())
-      WakeReceiver();
   } catch (const std::exception& e) {
     log_error(logger, "ZmqDealer: Exception sending message: {}", e.what());
   } catch (...) {
     log_error(logger, "ZmqDealer: Unknown exception sending message");
+  }
+  // The send may have taken the notification meant for the waiting receiver.
+  ++sends_;
+  ReceiverWait settled = ReceiverWait::kLong;
+  if (receiver_wait_.load(std::memory_order_relaxed) == ReceiverWait::kLong &&
+      receiver_wait_.compare_exchange_strong(settled, ReceiverWait::kWoken)) {
+    WakeReceiver();
   }
   return sent;
 }
@@ -164,8 +194,11 @@ ReceiveResult ZmqDealer::receive(int32_t timeout_ms) {
       steady_clock::now() + milliseconds(std::max<int32_t>(timeout_ms, 0));
   try {
     while (true) {
+      bool sends_going_on;
+      steady_clock::time_point now;
       {
-        std::lock_guard<std::mutex> lock(socket_lock);
+        LockSocket();
+        std::lock_guard<std::mutex> lock(socket_lock, std::adopt_lock);
         if (HasInputLocked()) {
           zmq::message_t message;
           if (socket.recv(message, zmq::recv_flags::none)) {
@@ -176,32 +209,45 @@ ReceiveResult ZmqDealer::receive(int32_t timeout_ms) {
           }
           return result;
         }
+        // Sends seen within the last kRecheckPeriod are likely to go on
+        // during the wait. Counting sends, rather than timing each, keeps the
+        // clock off the send path.
+        now = steady_clock::now();
+        if (sends_ != sends_seen_) {
+          sends_seen_ = sends_;
+          sends_seen_at_ = now;
+        }
+        sends_going_on = now - sends_seen_at_ < kRecheckPeriod;
         // Set under the lock, after the check: a send that follows sees it.
-        receiver_waiting_.store(true);
+        receiver_wait_.store(sends_going_on ? ReceiverWait::kShort
+                                            : ReceiverWait::kLong);
       }
-      const auto left = std::chrono::duration_cast<milliseconds>(
-          deadline - steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<milliseconds>(deadline - now);
       if (left.count() <= 0)
         break;
+      const milliseconds wait =
+          sends_going_on ? std::min(left, kRecheckPeriod) : left;
       pollfd fds[] = {{zmq_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-      const int ready = ::poll(fds, 2, static_cast<int>(left.count()));
-      receiver_waiting_.store(false);
+      const int ready = ::poll(fds, 2, static_cast<int>(wait.count()));
+      receiver_wait_.store(ReceiverWait::kNone);
       if (ready < 0 && errno != EINTR)
         throw std::system_error(errno, std::generic_category(), "poll");
       if (ready > 0 && (fds[1].revents & POLLIN)) {
         DrainWakeups();
         break;
       }
-      if (ready == 0)
+      if (ready == 0 && wait == left)
         break;
-      // The socket signalled: look again.
+      // The socket signalled, or sends went on during a short wait: look
+      // again.
     }
   } catch (const std::exception& e) {
     log_error(logger, "ZmqDealer: Exception in receive: {}", e.what());
   } catch (...) {
     log_error(logger, "ZmqDealer: Unknown exception in receive");
   }
-  receiver_waiting_.store(false);
+  receiver_wait_.store(ReceiverWait::kNone);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #define CONTROL_CHANNEL_SRC_ZMQ_DEALER_H_
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,10 @@ class ZmqDealer {
   void configure_socket(const std::string& identity,
                         int32_t send_timeout,
                         int32_t receive_timeout);
+  // Takes `socket_lock`. Whoever holds it is nearly always in a socket call
+  // of a microsecond or so, so a thread that finds it taken spins briefly
+  // before it sleeps: being woken costs several times more.
+  void LockSocket();
   void WakeReceiver();
   void DrainWakeups();
   // Under `socket_lock`: whether input is pending. Also processes the
@@ -69,12 +74,21 @@ class ZmqDealer {
   // The receiver waits for input outside `socket_lock`, on the socket's
   // notification descriptor (`zmq_fd_`) beside `wake_fd_`, and takes the lock
   // only for the socket calls themselves, so a send never waits out the
-  // receiver's period. The notification descriptor is edge-triggered and a
-  // send may consume its signal; a sender that finds input pending while the
-  // receiver waits therefore wakes it through `wake_fd_`.
+  // receiver's period. The notification descriptor is edge-triggered, and a
+  // send may consume its signal while processing the socket's commands. A
+  // check for input after every send would cost the sender two system calls,
+  // so instead the receiver looks again after a short wait while sends go on:
+  // the first send after it settled into a long wait wakes it through
+  // `wake_fd_`; while sends go on, it waits at most 1 ms between looks.
+  enum class ReceiverWait { kNone, kShort, kLong, kWoken };
   int zmq_fd_ = -1;
   int wake_fd_ = -1;
-  std::atomic<bool> receiver_waiting_{false};
+  // Under `socket_lock`: sends so far, and the receiver's record of when it
+  // last saw their number change.
+  uint64_t sends_ = 0;
+  uint64_t sends_seen_ = 0;
+  std::chrono::steady_clock::time_point sends_seen_at_;
+  std::atomic<ReceiverWait> receiver_wait_{ReceiverWait::kNone};
 };
 
 }  // namespace zelk::ipc
