@@ -136,6 +136,44 @@ const extensions::Extension* FindZelkExtension(Profile* profile) {
              : nullptr;
 }
 
+// The built-in extension and the storage front end of `profile`; prints why not and returns false when
+// either is missing.
+bool FindZelkStorage(Profile* profile,
+                     const Command& command,
+                     ShellOutput* output,
+                     const extensions::Extension** extension,
+                     extensions::StorageFrontend** frontend) {
+  *extension = FindZelkExtension(profile);
+  *frontend = extensions::StorageFrontend::Get(profile);
+  if (*extension && *frontend) {
+    return true;
+  }
+  output->PrintError(command.name,
+                     *extension ? "the profile has no extension storage"
+                                : "the built-in extension is not installed "
+                                  "in this profile");
+  return false;
+}
+
+// Prints the answer to a write or a removal of the extension's storage.
+void PrintStorageAnswer(
+    ShellOutput* output,
+    const Command& command,
+    const std::optional<extensions::StorageFrontend::ResultStatus>& status,
+    std::string_view failure,
+    base::Value::Dict fields) {
+  if (!status) {
+    output->PrintError(command.name, "no answer from the extension storage",
+                       std::move(fields));
+  } else if (!status->success) {
+    output->PrintError(command.name,
+                       status->error.value_or(std::string(failure)),
+                       std::move(fields));
+  } else {
+    output->PrintResult(command.name, std::move(fields));
+  }
+}
+
 bool IsZelkExtensionEnabled(Profile* profile) {
   extensions::ExtensionRegistry* registry =
       extensions::ExtensionRegistry::Get(profile);
@@ -653,14 +691,9 @@ bool BrowserSession::Execute(const Command& command) {
 }
 
 void BrowserSession::ExtensionSet(const Command& command) {
-  const extensions::Extension* extension = FindZelkExtension(profile_);
-  extensions::StorageFrontend* frontend =
-      extensions::StorageFrontend::Get(profile_);
-  if (!extension || !frontend) {
-    output_->PrintError(command.name,
-                        extension ? "the profile has no extension storage"
-                                  : "the built-in extension is not installed "
-                                    "in this profile");
+  const extensions::Extension* extension = nullptr;
+  extensions::StorageFrontend* frontend = nullptr;
+  if (!FindZelkStorage(profile_, command, output_, &extension, &frontend)) {
     return;
   }
   base::Value::Dict values;
@@ -686,26 +719,14 @@ void BrowserSession::ExtensionSet(const Command& command) {
           std::move(values)));
   base::Value::Dict fields = ProfileFields(profile_);
   fields.Set("keys", std::move(keys));
-  if (!status) {
-    output_->PrintError(command.name, "no answer from the extension storage",
-                        std::move(fields));
-  } else if (!status->success) {
-    output_->PrintError(command.name, status->error.value_or("write failed"),
-                        std::move(fields));
-  } else {
-    output_->PrintResult(command.name, std::move(fields));
-  }
+  PrintStorageAnswer(output_, command, status, "write failed",
+                     std::move(fields));
 }
 
 void BrowserSession::ExtensionRemove(const Command& command) {
-  const extensions::Extension* extension = FindZelkExtension(profile_);
-  extensions::StorageFrontend* frontend =
-      extensions::StorageFrontend::Get(profile_);
-  if (!extension || !frontend) {
-    output_->PrintError(command.name,
-                        extension ? "the profile has no extension storage"
-                                  : "the built-in extension is not installed "
-                                    "in this profile");
+  const extensions::Extension* extension = nullptr;
+  extensions::StorageFrontend* frontend = nullptr;
+  if (!FindZelkStorage(profile_, command, output_, &extension, &frontend)) {
     return;
   }
   std::optional<extensions::StorageFrontend::ResultStatus> status =
@@ -723,26 +744,14 @@ void BrowserSession::ExtensionRemove(const Command& command) {
           command.keys));
   base::Value::Dict fields = ProfileFields(profile_);
   fields.Set("keys", ToList(command.keys));
-  if (!status) {
-    output_->PrintError(command.name, "no answer from the extension storage",
-                        std::move(fields));
-  } else if (!status->success) {
-    output_->PrintError(command.name, status->error.value_or("remove failed"),
-                        std::move(fields));
-  } else {
-    output_->PrintResult(command.name, std::move(fields));
-  }
+  PrintStorageAnswer(output_, command, status, "remove failed",
+                     std::move(fields));
 }
 
 void BrowserSession::ExtensionGet(const Command& command) {
-  const extensions::Extension* extension = FindZelkExtension(profile_);
-  extensions::StorageFrontend* frontend =
-      extensions::StorageFrontend::Get(profile_);
-  if (!extension || !frontend) {
-    output_->PrintError(command.name,
-                        extension ? "the profile has no extension storage"
-                                  : "the built-in extension is not installed "
-                                    "in this profile");
+  const extensions::Extension* extension = nullptr;
+  extensions::StorageFrontend* frontend = nullptr;
+  if (!FindZelkStorage(profile_, command, output_, &extension, &frontend)) {
     return;
   }
   std::optional<std::vector<std::string>> keys;
