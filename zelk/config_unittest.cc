@@ -628,6 +628,24 @@ TEST_F(ConfigTest, AfterShutdownLoadsAndLateReadsAreIgnored) {
   EXPECT_FALSE(log().Contains("Zelk extension loaded"));
 }
 
+TEST_F(ConfigTest, ShutdownStopsFollowingTheStorage) {
+  AddZelkExtension();
+  WriteStorage(base::Value::Dict().Set("connected", true));
+  Config* config = GetConfig();
+  RunUntilIdle();
+  ASSERT_TRUE(config->is_listening());
+  Recorder connected;
+  base::CallbackListSubscription subscription =
+      config->subscribe_to_key("connected", connected.Callback());
+
+  config->Shutdown();
+  EXPECT_FALSE(config->is_listening());
+  // The front end no longer reports to this Config.
+  WriteStorage(base::Value::Dict().Set("connected", false));
+  EXPECT_THAT(connected.calls, IsEmpty());
+  EXPECT_EQ(config->get_extension_value("connected"), base::Value(true));
+}
+
 TEST_F(ConfigTest, SubscriptionEndsWhenDestroyedEvenInsideANotification) {
   AddZelkExtension();
   Config* config = GetConfig();
