@@ -143,15 +143,21 @@ TEST_F(ZelkExtensionToolbarTest, StoredPinnedListWithTheExtensionStaysAsItIs) {
 }
 
 TEST_F(ZelkExtensionToolbarTest, OnlyTheRegularProfilesModelWritesTheList) {
+  prefs()->SetPinnedExtensions({kA});
+  StartExtensionSystem();
+  EXPECT_THAT(prefs()->GetPinnedExtensions(),
+              ElementsAre(kA, kZelkExtensionId));
+  // The stored list loses the extension later in the session (as after an
+  // unpin in a profile without a configuration); an incognito window opened
+  // afterwards leaves the list as it is, and shows the extension, which may
+  // run there now.
+  prefs()->SetPinnedExtensions({kA});
   TestingProfile* incognito =
       TestingProfile::Builder().BuildIncognito(profile());
   ToolbarActionsModel* incognito_model = ToolbarActionsModel::Get(incognito);
-  prefs()->SetPinnedExtensions({kA});
-  StartExtensionSystem();
-  // Written once, by the regular profile's model; the incognito model shows
-  // the extension, which may run there now.
-  EXPECT_THAT(prefs()->GetPinnedExtensions(),
-              ElementsAre(kA, kZelkExtensionId));
+  env_.task_environment().RunUntilIdle();
+  ASSERT_TRUE(incognito_model->actions_initialized());
+  EXPECT_THAT(prefs()->GetPinnedExtensions(), ElementsAre(kA));
   EXPECT_THAT(incognito_model->action_ids(), ElementsAre(kZelkExtensionId));
 }
 
