@@ -2,12 +2,23 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <optional>
+#include <string>
 #include <thread>
 
+#include "base/files/file_path.h"
 #include "base/values.h"
+#include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/common/pref_names.h"
 #include "chrome/test/base/testing_profile.h"
+#include "components/keyed_service/content/browser_context_dependency_manager.h"
+#include "components/keyed_service/core/keyed_service_base_factory.h"
+#include "components/prefs/pref_service.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "zelk/config.h"
@@ -120,6 +131,25 @@ TEST_F(ConfigurationManagerTest,
   Config* config = GetConfig();
   EXPECT_EQ(ConfigurationManager::get_current_config_in_main_thread(), config);
 
+  // A last-used profile that is not loaded stays unloaded: the accessors take
+  // it only as they find it.
+  ProfileManager* profile_manager = g_browser_process->profile_manager();
+  g_browser_process->local_state()->SetString(prefs::kProfileLastUsed, "Other");
+  const base::FilePath other = profile_manager->GetLastUsedProfileDir();
+  ASSERT_EQ(other.BaseName().value(), "Other");
+  log().Clear();
+  EXPECT_EQ(ConfigurationManager::get_current_config_in_main_thread(), nullptr);
+  EXPECT_TRUE(log().Has(
+      "WARNING",
+      "zelk::ConfigurationManager::get_current_config_in_main_thread - Profile "
+      "not loaded yet"));
+  EXPECT_EQ(ConfigurationManager::get_extension_data(), std::nullopt);
+  EXPECT_EQ(ConfigurationManager::get_extension_value("connected"),
+            std::nullopt);
+  EXPECT_EQ(profile_manager->GetProfileByPath(other), nullptr);
+  EXPECT_THAT(profile_manager->GetLoadedProfiles(),
+              testing::ElementsAre(profile()));
+
   DestroyProfile();
   log().Clear();
   EXPECT_EQ(ConfigurationManager::get_current_config_in_main_thread(), nullptr);
@@ -188,8 +218,7 @@ TEST_F(ConfigurationManagerTest,
       "not loaded yet"));
 }
 
-TEST_F(ConfigurationManagerTest,
-       WaiterReturnsNothingWhenTheBrowserShutsDownAndTheLateTaskIsHarmless) {
+TEST_F(ConfigurationManagerTest, WaiterReturnsNothingWhenTheBrowserShutsDown) {
   LoadedConfig(base::Value::Dict().Set("username", "ada"));
 
   std::optional<base::Value::Dict> data =
@@ -207,11 +236,9 @@ TEST_F(ConfigurationManagerTest,
       "zelk::ConfigurationManager::get_extension_data - Browser shutdown began "
       "while waiting for the UI thread"));
 
-  // The task still runs: it finds the Config, copies its data and drops the
-  // answer.
-  log().Clear();
+  // The task still runs, with its waiter gone; that its answer reaches no later
+  // wait is shown with the time-out, after which waits go on.
   RunUntilIdle();
-  EXPECT_EQ(data, std::nullopt);
 
   // Later waits do not start at all.
   std::optional<base::Value> value = base::Value("stale");
@@ -226,19 +253,60 @@ TEST_F(ConfigurationManagerTest,
   EXPECT_EQ(PendingUiTaskCount(), 0u);
 }
 
-TEST_F(ConfigurationManagerTest, WaitEndsAfterTheTimeOut) {
-  LoadedConfig(base::Value::Dict().Set("username", "ada"));
+TEST_F(ConfigurationManagerTest,
+       WaitEndsAfterTheTimeOutAndItsLateTaskCannotAnswerTheNextWait) {
+  LoadedConfig(
+      base::Value::Dict().Set("accountName", "acme").Set("username", "ada"));
   SetUiThreadWaitTimeoutForTesting(base::Milliseconds(20));
-  std::optional<base::Value> value = base::Value("stale");
-  std::thread control(
-      [&] { value = ConfigurationManager::get_extension_value("username"); });
-  control.join();  // the UI thread never runs the task
-  EXPECT_EQ(value, std::nullopt);
+  std::optional<base::Value> first = base::Value("stale");
+  std::optional<base::Value> second;
+  std::promise<void> first_ended;
+  std::future<void> first_ended_future = first_ended.get_future();
+  std::promise<void> next_may_start;
+  std::future<void> next_may_start_future = next_may_start.get_future();
+  // Both waits come from one frame of one thread, as the control thread's
+  // timer makes them, so they sit at the same depth of its stack.
+  std::thread control([&] {
+    first = ConfigurationManager::get_extension_value("username");
+    first_ended.set_value();
+    next_may_start_future.wait();
+    second = ConfigurationManager::get_extension_value("accountName");
+  });
+  first_ended_future.wait();  // the UI thread has not run the task
+  EXPECT_EQ(first, std::nullopt);
   EXPECT_TRUE(log().Has(
       "WARNING",
       "zelk::ConfigurationManager::get_extension_value - Timed out waiting for "
       "the UI thread"));
+
+  // The first wait's task runs late, while the next wait is blocked behind it.
+  SetUiThreadWaitTimeoutForTesting(kUiThreadWaitTimeout);
+  next_may_start.set_value();
+  ASSERT_TRUE(WaitUntilAWaiterIsBlocked());
+  EXPECT_EQ(PendingUiTaskCount(), 2u);
   RunUntilIdle();
+  control.join();
+  EXPECT_EQ(second, base::Value("acme"));
+}
+
+// Run in a fresh process in which the configuration's factory is the first one
+// built: only its own declaration can then put the storage front end's factory
+// before it (its services built before and shut down after every Config).
+TEST(ConfigurationManagerDeathTest, StorageFrontendComesFirstByDeclaration) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ConfigurationManager::GetInstance();
+        std::string order;
+        for (KeyedServiceBaseFactory* factory :
+             BrowserContextDependencyManager::GetInstance()
+                 ->GetConstructionOrderForTesting()) {
+          order += std::string(" ") + factory->name();
+        }
+        std::fprintf(stderr, "order:%s\n", order.c_str());
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "order:.* StorageFrontend .*ZelkConfig");
 }
 
 // Before the browser threads exist there is no UI thread to ask.
