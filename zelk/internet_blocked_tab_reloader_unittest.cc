@@ -5,22 +5,31 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/values.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/test/base/testing_profile.h"
+#include "components/keyed_service/content/browser_context_keyed_service_factory.h"
+#include "components/keyed_service/core/keyed_service.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "content/public/test/navigation_simulator.h"
+#include "content/public/test/test_renderer_host.h"
+#include "content/public/test/web_contents_tester.h"
 #include "gtest/gtest.h"
 #include "net/base/net_errors.h"
 #include "net/base/url_util.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 #include "zelk/buildflags/product_settings.h"
+#include "zelk/config.h"
+#include "zelk/configuration_manager.h"
 #include "zelk/internet_blocked_url.h"
 #include "zelk/test/internet_blocked_page_stand_in.h"
 #include "zelk/test/secure_access_test_base.h"
+#include "zelk/test/test_navigation_handle.h"
 
 namespace zelk {
 namespace {
@@ -42,10 +51,12 @@ class BlockedPageLoads : public content::WebContentsObserver {
       std::string url;
       net::GetValueForKeyInQuery(handle->GetURL(), "blockedUrl", &url);
       handed_over.push_back(url);
+      transitions.push_back(handle->GetPageTransition());
     }
   }
   int count = 0;
   std::vector<std::string> handed_over;
+  std::vector<ui::PageTransition> transitions;
 };
 
 class InternetBlockedTabReloaderTest : public test::SecureAccessTestBase {
@@ -75,6 +86,15 @@ class InternetBlockedTabReloaderTest : public test::SecureAccessTestBase {
     values.Set(key, std::move(value));
     WriteStorageOf(nullptr, std::move(values));
   }
+
+  // An exempt sign-in page committed while disconnected: the tab stays
+  // blocked but no longer shows the blocked page.
+  void ShowSignInPage(content::WebContents* tab) {
+    ASSERT_TRUE(NavigationSimulator::NavigateAndCommitFromBrowser(
+        tab, GURL("https://login." + std::string(kZelkServiceDomain1) + "/")));
+    ASSERT_TRUE(Reloader::FromWebContents(tab)->is_blocked());
+    ASSERT_FALSE(IsInternetBlockedPageURL(tab->GetLastCommittedURL()));
+  }
 };
 
 TEST_F(InternetBlockedTabReloaderTest,
@@ -89,6 +109,8 @@ TEST_F(InternetBlockedTabReloaderTest,
   SetConnected(true);
   EXPECT_EQ(visible_loads.count, 1);
   EXPECT_EQ(visible_loads.handed_over.back(), "https://a.example.com/1");
+  EXPECT_TRUE(ui::PageTransitionCoreTypeIs(visible_loads.transitions.back(),
+                                           ui::PAGE_TRANSITION_RELOAD));
   EXPECT_FALSE(Reloader::FromWebContents(visible.get())->reload_pending());
   EXPECT_EQ(hidden_loads.count, 0);
   EXPECT_TRUE(Reloader::FromWebContents(hidden.get())->reload_pending());
@@ -97,6 +119,8 @@ TEST_F(InternetBlockedTabReloaderTest,
   RunUntilIdle();
   EXPECT_EQ(hidden_loads.count, 1);
   EXPECT_EQ(hidden_loads.handed_over.back(), "https://b.example.com/2");
+  EXPECT_TRUE(ui::PageTransitionCoreTypeIs(hidden_loads.transitions.back(),
+                                           ui::PAGE_TRANSITION_RELOAD));
   EXPECT_FALSE(Reloader::FromWebContents(hidden.get())->reload_pending());
   // Shown again later: nothing more is pending.
   hidden->WasHidden();
@@ -117,29 +141,50 @@ TEST_F(InternetBlockedTabReloaderTest, AnOccludedTabCountsAsShown) {
   EXPECT_EQ(loads.count, 1);
 }
 
+// A change of "connected" that reads as no change of the boolean does
+// nothing, not even the connecting-state step, which would send this tab.
 TEST_F(InternetBlockedTabReloaderTest, OnlyARealChangeOfConnectedCounts) {
+  WriteKey("userIsConnecting", base::Value(true));
   auto tab = CreateTab();
   Block(tab.get(), GURL("https://a.example.com/"));
+  ShowSignInPage(tab.get());
   BlockedPageLoads loads(tab.get());
 
-  // false -> false (written again), then a value of another type: no change.
-  SetConnected(false);
-  WriteKey("connected", base::Value("true"));
-  EXPECT_EQ(loads.count, 0);
+  const struct {
+    const char* name;
+    std::optional<base::Value> connected;
+  } kStillFalse[] = {
+      {"false to text", base::Value("true")},
+      {"text to number", base::Value(1)},
+      {"number to absent", std::nullopt},
+      {"absent to false", base::Value(false)},
+      {"false to absent", std::nullopt},
+  };
+  for (const auto& c : kStillFalse) {
+    SCOPED_TRACE(c.name);
+    if (c.connected) {
+      WriteKey("connected", c.connected->Clone());
+    } else {
+      RemoveStorageKeyOf(nullptr, "connected");
+    }
+    EXPECT_EQ(loads.count, 0);
+  }
 
-  // Removed and written again as true: absent -> true is a change to true.
-  RemoveStorageKeyOf(nullptr, "connected");
-  EXPECT_EQ(loads.count, 0);
-  auto hidden = CreateTab(nullptr, /*hidden=*/true);
-  Block(hidden.get(), GURL("https://b.example.com/"));
-  hidden->WasHidden();
+  // Absent to true is a change to true.
   SetConnected(true);
-  EXPECT_TRUE(Reloader::FromWebContents(hidden.get())->reload_pending());
-  // true -> true leaves the pending reload alone; true -> false drops it.
-  SetConnected(true);
-  EXPECT_TRUE(Reloader::FromWebContents(hidden.get())->reload_pending());
-  SetConnected(false);
-  EXPECT_FALSE(Reloader::FromWebContents(hidden.get())->reload_pending());
+  ASSERT_EQ(loads.count, 1);
+  ASSERT_TRUE(IsInternetBlockedPageURL(tab->GetLastCommittedURL()));
+
+  // True to true: the storage reports no change for a value written again,
+  // so the record is reported here as a change notice may carry it.
+  base::Value::Dict record;
+  record.Set("oldValue", true);
+  record.Set("newValue", true);
+  base::Value::Dict changes;
+  changes.Set("connected", std::move(record));
+  NotifyStorageChange(base::Value(std::move(changes)));
+  RunUntilIdle();
+  EXPECT_EQ(loads.count, 1);
 }
 
 TEST_F(InternetBlockedTabReloaderTest,
@@ -149,17 +194,23 @@ TEST_F(InternetBlockedTabReloaderTest,
   // A tab that was blocked and then showed an exempt sign-in page.
   auto elsewhere = CreateTab();
   Block(elsewhere.get(), GURL("https://b.example.com/"));
+  ShowSignInPage(elsewhere.get());
+  // A tab with a reloader that was never blocked.
+  auto unblocked = CreateTab();
   ASSERT_TRUE(NavigationSimulator::NavigateAndCommitFromBrowser(
-      elsewhere.get(),
-      GURL("https://login." + std::string(kZelkServiceDomain1) + "/")));
-  ASSERT_TRUE(Reloader::FromWebContents(elsewhere.get())->is_blocked());
+      unblocked.get(),
+      GURL("https://" + std::string(kZelkServiceDomain2) + "/")));
+  Reloader::add_auth_flow_idp_host(unblocked.get(), "login.idp-example.com");
+  ASSERT_FALSE(Reloader::FromWebContents(unblocked.get())->is_blocked());
   BlockedPageLoads on_page_loads(on_page.get());
   BlockedPageLoads elsewhere_loads(elsewhere.get());
+  BlockedPageLoads unblocked_loads(unblocked.get());
 
   WriteKey("userIsConnecting", base::Value(true));
   EXPECT_EQ(on_page_loads.count, 0);
   EXPECT_EQ(elsewhere_loads.count, 1);
   EXPECT_EQ(elsewhere_loads.handed_over.back(), "https://b.example.com/");
+  EXPECT_EQ(unblocked_loads.count, 0);
 }
 
 TEST_F(InternetBlockedTabReloaderTest, AuthenticatingTextHoldsTabsBack) {
@@ -189,17 +240,74 @@ TEST_F(InternetBlockedTabReloaderTest, AuthenticatingTextHoldsTabsBack) {
     BlockedPageLoads loads(tab.get());
     WriteKey("userIsConnecting", base::Value(true));
     EXPECT_EQ(loads.count, c.sent ? 1 : 0);
+    if (!c.sent) {
+      // The sign-in step ends: its key's change lets the tab go.
+      RemoveStorageKeyOf(nullptr, "userIsAuthenticating");
+      EXPECT_EQ(loads.count, 1);
+    }
   }
 }
 
-TEST_F(InternetBlockedTabReloaderTest, ConnectedOrNotConnectingSendsNothing) {
-  auto tab = CreateTab();
+// The connecting-state step sends blocked tabs, shown or hidden, only while
+// the extension is connecting and the user is not connected yet.
+TEST_F(InternetBlockedTabReloaderTest, ConnectingSendsOnlyWhileNotConnected) {
+  auto tab = CreateTab(nullptr, /*hidden=*/true);
   Block(tab.get(), GURL("https://a.example.com/"));
-  ASSERT_TRUE(NavigationSimulator::NavigateAndCommitFromBrowser(
-      tab.get(), GURL("https://" + std::string(kZelkServiceDomain1) + "/")));
+  ShowSignInPage(tab.get());
   BlockedPageLoads loads(tab.get());
-  WriteKey("userIsConnecting", base::Value("yes"));  // not a boolean
+  const Reloader* reloader = Reloader::FromWebContents(tab.get());
+
+  // Connected and connecting at once: the hidden tab waits to be shown.
+  base::Value::Dict both;
+  both.Set("connected", true);
+  both.Set("userIsConnecting", true);
+  WriteStorageOf(nullptr, std::move(both));
+  EXPECT_EQ(loads.count, 0);
+  EXPECT_TRUE(reloader->reload_pending());
+
+  // The connection drops while the extension still connects: the connected
+  // step drops the pending reload and runs the connecting-state step.
+  SetConnected(false);
+  EXPECT_FALSE(reloader->reload_pending());
+  EXPECT_EQ(loads.count, 1);
+
+  // "userIsConnecting" counts only as a boolean.
+  ShowSignInPage(tab.get());
+  WriteKey("userIsConnecting", base::Value("yes"));
   WriteKey("userIsAuthenticating", base::Value(true));
+  EXPECT_EQ(loads.count, 1);
+}
+
+// Only the tab's own page, committed while connected, ends the block; a frame
+// inside the page or a prerendered page changes nothing.
+TEST_F(InternetBlockedTabReloaderTest,
+       OnlyThePrimaryMainFrameCommittingWhileConnectedClearsTheTab) {
+  auto tab = CreateTab(nullptr, /*hidden=*/true);
+  const GURL blocked("https://a.example.com/");
+  Block(tab.get(), blocked);
+  SetConnected(true);
+  const Reloader* reloader = Reloader::FromWebContents(tab.get());
+  ASSERT_TRUE(reloader->reload_pending());
+
+  NavigationSimulator::NavigateAndCommitFromDocument(
+      GURL("https://ads.example.net/frame"),
+      content::RenderFrameHostTester::For(tab->GetPrimaryMainFrame())
+          ->AppendChild("child"));
+  content::WebContentsTester::For(tab.get())->AddPrerenderAndCommitNavigation(
+      GURL("https://prerender.example.net/"));
+  RunUntilIdle();
+  EXPECT_TRUE(reloader->is_blocked());
+  EXPECT_TRUE(reloader->reload_pending());
+  EXPECT_EQ(reloader->blocked_url(), blocked);
+
+  ASSERT_TRUE(NavigationSimulator::NavigateAndCommitFromBrowser(
+      tab.get(), GURL("https://b.example.com/")));
+  EXPECT_FALSE(reloader->is_blocked());
+  EXPECT_FALSE(reloader->reload_pending());
+  EXPECT_TRUE(reloader->blocked_url().is_empty());
+  BlockedPageLoads loads(tab.get());
+  tab->WasShown();
+  RunUntilIdle();
   EXPECT_EQ(loads.count, 0);
 }
 
@@ -286,6 +394,79 @@ TEST_F(InternetBlockedTabReloaderTest, SignInFlowTestRefusals) {
   EXPECT_EQ(Reloader::FromWebContents(tab.get())->auth_flow_idp_hosts().size(),
             1u);
   simulator->Commit();
+}
+
+// Which of a navigation's URLs the sign-in flow test looks at, and where it
+// refuses before looking.
+TEST_F(InternetBlockedTabReloaderTest, SignInFlowTestOnANavigation) {
+  auto tab = CreateTab();  // no page yet: its current URL matches nothing
+  Reloader::add_auth_flow_idp_host(tab.get(), "login.idp-example.com");
+  const GURL provider("https://cdn.idp-example.com/x");
+  const GURL elsewhere("https://a.example.com/");
+  const struct {
+    const char* name;
+    GURL url;
+    std::vector<GURL> chain;
+    std::optional<url::Origin> initiator = std::nullopt;
+    bool main_frame = true;
+    bool primary = true;
+    bool has_tab = true;
+    bool matches = false;
+    const char* refusal = nullptr;
+  } kCases[] = {
+      {.name = "the URL",
+       .url = provider,
+       .chain = {provider},
+       .matches = true},
+      {.name = "a URL of the chain",
+       .url = elsewhere,
+       .chain = {GURL("https://b.example.com/"), provider, elsewhere},
+       .matches = true},
+      {.name = "the initiator",
+       .url = elsewhere,
+       .chain = {elsewhere},
+       .initiator = url::Origin::Create(provider),
+       .matches = true},
+      {.name = "an opaque initiator",
+       .url = elsewhere,
+       .chain = {elsewhere},
+       .initiator = url::Origin()},
+      {.name = "none of them",
+       .url = elsewhere,
+       .chain = {GURL("https://b.example.com/"), elsewhere},
+       .initiator = url::Origin::Create(GURL("https://c.example.com/"))},
+      {.name = "a prerendered page",
+       .url = provider,
+       .chain = {provider},
+       .primary = false,
+       .refusal = "navigation is not in the primary main frame (prerender / "
+                  "fenced frame), returning false"},
+      {.name = "a frame inside a page",
+       .url = provider,
+       .chain = {provider},
+       .main_frame = false,
+       .refusal = "navigation is not in the primary main frame (prerender / "
+                  "fenced frame), returning false"},
+      {.name = "no tab",
+       .url = provider,
+       .chain = {provider},
+       .has_tab = false,
+       .refusal = "no WebContents on handle, returning false"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    log().Clear();
+    test::TestNavigationHandle handle(c.url);
+    handle.redirect_chain = c.chain;
+    handle.initiator_origin = c.initiator;
+    handle.main_frame = c.main_frame;
+    handle.primary = c.primary;
+    handle.web_contents = c.has_tab ? tab.get() : nullptr;
+    EXPECT_EQ(Reloader::does_handle_match_active_auth_flow(&handle), c.matches);
+    if (c.refusal) {
+      EXPECT_TRUE(log().Has("ZELK", std::string(kAuthFlowPrefix) + c.refusal));
+    }
+  }
 }
 
 TEST_F(InternetBlockedTabReloaderTest,
@@ -447,13 +628,40 @@ TEST_F(InternetBlockedTabReloaderTest, SubscriptionsEndWithTheProfile) {
 
 TEST_F(InternetBlockedTabReloaderTest,
        MarkWithoutAConfigurationSubscribesLater) {
-  TestingProfile* incognito = TestingProfile::Builder().BuildIncognito(
-      static_cast<TestingProfile*>(profile()));
-  auto tab = CreateTab(incognito);
+  base::Value::Dict data;
+  data.Set("connected", false);
+  std::unique_ptr<TestingProfile> other = CreateProfileWithConfig(data.Clone());
+  // The profile loses its configuration for a while.
+  ConfigurationManager::GetInstance()->SetTestingFactory(
+      other.get(), BrowserContextKeyedServiceFactory::TestingFactory());
+  ASSERT_FALSE(ConfigurationManager::get_config(other.get()));
+  auto tab = CreateTab(other.get());
   Reloader::mark_tab_blocked(tab.get(), GURL("https://a.example.com/"));
   EXPECT_TRUE(Reloader::FromWebContents(tab.get())->is_blocked());
-  EXPECT_FALSE(Reloader::IsProfileSubscribedForTesting(incognito));
+  EXPECT_FALSE(Reloader::IsProfileSubscribedForTesting(other.get()));
+
+  // With a configuration again, the next block subscribes, and the
+  // subscriptions work.
+  ConfigurationManager::GetInstance()->SetTestingFactory(
+      other.get(), base::BindRepeating([](content::BrowserContext* context)
+                                           -> std::unique_ptr<KeyedService> {
+        return std::make_unique<Config>(Profile::FromBrowserContext(context));
+      }));
+  ASSERT_TRUE(ConfigurationManager::get_config(other.get()));
+  RunUntilIdle();
+  ASSERT_TRUE(ConfigurationManager::get_config(other.get())->is_loaded());
+  Reloader::mark_tab_blocked(tab.get(), GURL("https://b.example.com/"));
+  EXPECT_TRUE(Reloader::IsProfileSubscribedForTesting(other.get()));
+  BlockedPageLoads loads(tab.get());
+  base::Value::Dict connected;
+  connected.Set("connected", true);
+  WriteStorageOf(other.get(), std::move(connected));
+  ASSERT_EQ(loads.count, 1);
+  EXPECT_EQ(loads.handed_over.back(), "https://b.example.com/");
+
   Reloader::mark_tab_blocked(nullptr, GURL("https://a.example.com/"));
+  tab.reset();
+  RunUntilIdle();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "content/public/browser/web_ui_url_loader_factory.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/test/navigation_simulator.h"
+#include "content/public/test/test_web_ui.h"
 #include "gtest/gtest.h"
 #include "net/base/url_util.h"
 #include "ui/base/l10n/l10n_util.h"
@@ -425,8 +426,15 @@ TEST_F(InternetBlockedUITest, StateChangesReachTheProfilesIdlePages) {
   auto second = OpenPage(PageFor("https://b.example.com/"));
   auto loading = OpenPage(PageFor("https://c.example.com/"), nullptr,
                           /*keep_loading=*/true);
-  auto silent = OpenPage(PageFor("https://d.example.com/"));
-  silent->GetWebUI()->SetCanCallJavascriptForTesting(false);
+  // A page that cannot run script. A page's own WebUI would drop the call
+  // anyway; this one records every call, so the controller alone decides.
+  auto silent_tab = CreateTab();
+  ASSERT_FALSE(silent_tab->IsLoading());
+  content::TestWebUI silent;
+  silent.set_web_contents(silent_tab.get());
+  silent.SetCanCallJavascriptForTesting(false);
+  silent.SetController(std::make_unique<InternetBlockedUI>(
+      &silent, PageFor("https://d.example.com/")));
   base::Value::Dict other_data;
   std::unique_ptr<TestingProfile> other =
       CreateProfileWithConfig(std::move(other_data));
@@ -438,8 +446,18 @@ TEST_F(InternetBlockedUITest, StateChangesReachTheProfilesIdlePages) {
   EXPECT_EQ(Page(first.get())->states_heard(), expected);
   EXPECT_EQ(Page(second.get())->states_heard(), expected);
   EXPECT_TRUE(Page(loading.get())->states_heard().empty());
-  EXPECT_TRUE(Page(silent.get())->states_heard().empty());
+  EXPECT_TRUE(silent.call_data().empty());
   EXPECT_TRUE(Page(elsewhere.get())->states_heard().empty());
+
+  // Once it may run script, it is called too.
+  silent.SetCanCallJavascriptForTesting(true);
+  Write(nullptr, "userIsConnecting", base::Value(true));
+  ASSERT_EQ(silent.call_data().size(), 1u);
+  EXPECT_EQ(silent.call_data()[0]->function_name(),
+            "zelkInternetBlocked.onConnectionStateChanged");
+  base::Value::List connecting;
+  connecting.Append("connecting");
+  EXPECT_EQ(silent.call_data()[0]->args(), connecting);
   elsewhere.reset();
   RunUntilIdle();
 }

@@ -27,6 +27,7 @@
 #include "url/origin.h"
 #include "zelk/buildflags/product_settings.h"
 #include "zelk/internet_blocked_tab_reloader.h"
+#include "zelk/internet_blocked_url.h"
 #include "zelk/test/secure_access_test_base.h"
 #include "zelk/test/test_navigation_handle.h"
 
@@ -224,8 +225,8 @@ TEST_F(InternetBrowsingNavigationThrottleTest, UnusualHandles) {
   ASSERT_TRUE(reloader());
   EXPECT_EQ(reloader()->blocked_url(), GURL("https://example.com/a"));
 
-  // A chain of one URL at a service domain is decided by the host test alone;
-  // elsewhere it is no sign-in chain.
+  // A chain of one URL outside the service domains is blocked like no chain,
+  // and so is a chain whose first URL is no web URL, whatever its path names.
   TestNavigationHandle one_url{GURL("https://example.com/b")};
   one_url.web_contents = tab_.get();
   one_url.redirect_chain = {GURL("https://example.com/b")};
@@ -321,6 +322,27 @@ TEST_F(InternetBrowsingNavigationThrottleTest,
   EXPECT_TRUE(recorder.finished[0].committed);
   EXPECT_TRUE(recorder.finished[1].committed);
   EXPECT_FALSE(reloader());
+
+  // The platform never puts those to the throttle; asked all the same, it lets
+  // a same-document navigation through despite a gesture and a link.
+  for (const char* target :
+       {"https://example.com/other#part", "https://example.com/pushed"}) {
+    SCOPED_TRACE(target);
+    TestNavigationHandle handle{GURL(target)};
+    handle.web_contents = tab_.get();
+    handle.transition = ui::PAGE_TRANSITION_LINK;
+    handle.has_user_gesture = true;
+    handle.same_document = true;
+    TestNavigationThrottleRegistry registry(handle);
+    Throttle throttle(registry);
+    EXPECT_TRUE(IsProceed(throttle.check_browsing_allowed(&handle)));
+    EXPECT_TRUE(log().Has("ZELK", std::string(kPrefix) +
+                                      "Non user-visible navigation to " +
+                                      target + ", allowing navigation"));
+  }
+  RunUntilIdle();
+  EXPECT_FALSE(reloader());
+  EXPECT_EQ(tab_->GetLastCommittedURL(), GURL("https://example.com/other"));
 }
 
 TEST_F(InternetBrowsingNavigationThrottleTest,
@@ -411,7 +433,7 @@ TEST_F(InternetBrowsingNavigationThrottleTest,
   EXPECT_FALSE(reloader()->is_blocked());
 
   // Later navigations of this tab to the provider's registrable domain belong
-  // to the sign-in; other sites do not, even from the provider's page.
+  // to the sign-in.
   EXPECT_TRUE(
       IsProceed(StartNavigation(GURL("https://cdn.idp-example.com/x"))));
   EXPECT_TRUE(
@@ -521,9 +543,15 @@ TEST_F(InternetBrowsingNavigationThrottleTest, NoConfigurationProceeds) {
 
 TEST_F(InternetBrowsingNavigationThrottleTest,
        TabClosedBeforeTheBlockedPageLoads) {
+  NavigationRecorder recorder(tab_.get());
   EXPECT_TRUE(IsBlock(StartNavigation(GURL("https://example.com/"))));
+  // The blocked page's load is still a posted task when the tab closes.
+  ASSERT_EQ(recorder.finished.size(), 1u);  // the platform's error page
+  ASSERT_GT(PendingUiTaskCount(), 0u);
+  ASSERT_FALSE(IsInternetBlockedPageURL(tab_->GetLastCommittedURL()));
+  recorder.Observe(nullptr);
   tab_.reset();
-  RunUntilIdle();  // The posted load finds no tab.
+  RunUntilIdle();  // The posted load runs and finds no tab.
 }
 
 }  // namespace

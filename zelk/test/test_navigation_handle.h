@@ -1,7 +1,7 @@
 // A navigation as a throttle sees it, with every field set by the test, and a
 // throttle registry around it: for the states a real navigation cannot take
-// (no tab, no redirect chain, a URL that does not parse) and for timing one
-// throttle decision alone.
+// (no tab, no redirect chain, a URL that does not parse, a same-document
+// navigation put to a throttle) and for timing one throttle decision alone.
 #ifndef ZELK_TEST_TEST_NAVIGATION_HANDLE_H_
 #define ZELK_TEST_TEST_NAVIGATION_HANDLE_H_
 
@@ -35,14 +35,19 @@ class TestNavigationHandle : public content::NavigationHandle {
   ui::PageTransition GetPageTransition() override { return transition; }
   bool HasUserGesture() override { return has_user_gesture; }
   bool IsRendererInitiated() override { return false; }
-  bool IsSameDocument() const override { return false; }
+  bool IsSameDocument() const override { return same_document; }
   bool IsInMainFrame() const override { return main_frame; }
-  bool IsInPrimaryMainFrame() const override { return main_frame; }
+  bool IsInPrimaryMainFrame() const override { return main_frame && primary; }
   bool IsInOutermostMainFrame() override { return main_frame; }
-  bool IsInPrerenderedMainFrame() const override { return false; }
+  bool IsInPrerenderedMainFrame() const override {
+    return main_frame && !primary;
+  }
   content::FrameType GetNavigatingFrameType() const override {
-    return main_frame ? content::FrameType::kPrimaryMainFrame
-                      : content::FrameType::kSubframe;
+    if (!main_frame) {
+      return content::FrameType::kSubframe;
+    }
+    return primary ? content::FrameType::kPrimaryMainFrame
+                   : content::FrameType::kPrerenderMainFrame;
   }
   content::FrameTreeNodeId GetFrameTreeNodeId() override {
     return content::FrameTreeNodeId();
@@ -60,7 +65,11 @@ class TestNavigationHandle : public content::NavigationHandle {
   std::optional<url::Origin> initiator_origin;
   ui::PageTransition transition = ui::PAGE_TRANSITION_TYPED;
   bool has_user_gesture = false;
+  bool same_document = false;
   bool main_frame = true;
+  // False: a main frame outside the tab's primary frame tree (a prerendered
+  // page's).
+  bool primary = true;
   content::WebContents* web_contents = nullptr;
 };
 

@@ -69,6 +69,7 @@ class WebUIMessageHandler {
   void set_web_ui(WebUI* web_ui) { web_ui_ = web_ui; }
 
  private:
+  friend class TestWebUI;
   friend class WebUIImpl;
 
   raw_ptr<WebUI> web_ui_ = nullptr;
