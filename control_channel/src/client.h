@@ -65,6 +65,10 @@ class Client {
 
  private:
   void receive_loop();
+  // Ends the receiver thread, if one runs, and waits for it.
+  void stop_receiver();
+  // Leaves the client of a failed connect attempt in FAILED.
+  void fail_attempt();
   void set_status(ConnectionStatus new_status);
 
   ClientConfig config;
