@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,9 +230,11 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
   zelk_ipc_client_set_message_callback(handle_, OnMessage, &first);
   const std::string id = ConnectAndReceiveIdentity("hello");
 
-  std::atomic<bool> stop{false};
-  std::thread replacer([&] {
-    for (int i = 0; !stop.load(); ++i) {
+  // jthreads are stopped and joined on every way out of the test, a failed
+  // assertion's return included; a joinable std::thread would abort the
+  // whole binary there.
+  std::jthread replacer([&](std::stop_token stop) {
+    for (int i = 0; !stop.stop_requested(); ++i) {
       Observed* target = i % 2 ? &first : &second;
       zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, target);
       zelk_ipc_client_set_message_callback(handle_, OnMessage, target);
@@ -239,10 +242,10 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     }
   });
   std::atomic<int> failures{0};
-  std::vector<std::thread> senders;
+  std::vector<std::jthread> senders;
   for (int s = 0; s < kSenders; ++s) {
-    senders.emplace_back([&, s] {
-      for (int i = 0; i < kPerSender; ++i) {
+    senders.emplace_back([&, s](std::stop_token stop) {
+      for (int i = 0; i < kPerSender && !stop.stop_requested(); ++i) {
         const std::string text = std::to_string(s) + ":" + std::to_string(i);
         if (zelk_ipc_client_send(handle_, text.c_str()) != ZELK_IPC_OK)
           ++failures;
@@ -250,13 +253,20 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     });
   }
   // The peer answers every tenth message with a broadcast and a message.
+  // (Appended, not inserted before the number: g++ 12 sees a false overlap
+  // in the latter at -O3.)
+  auto tagged = [](const char* tag, int n) {
+    std::string text = tag;
+    text += std::to_string(n);
+    return text;
+  };
   int received = 0;
   while (received < kSenders * kPerSender) {
     auto frame = peer_.ReceiveOfType(MessageType::CLIENT_MESSAGE);
     ASSERT_TRUE(frame);
     if (++received % 10 == 0) {
-      peer_.SendFrame(id, 3, "b" + std::to_string(received));
-      peer_.SendFrame(id, 5, "m" + std::to_string(received));
+      peer_.SendFrame(id, 3, tagged("b", received));
+      peer_.SendFrame(id, 5, tagged("m", received));
     }
   }
   for (auto& sender : senders)
@@ -275,7 +285,7 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  stop = true;
+  replacer.request_stop();
   replacer.join();
   EXPECT_TRUE(ended);
   EXPECT_EQ(failures.load(), 0);
