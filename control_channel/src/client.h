@@ -61,6 +61,7 @@ class Client {
   ConnectionStatus GetStatusForTesting() const { return status.load(); }
   std::string GetIdentityForTesting() const { return identity; }
   const std::string& GetEndpointForTesting() const { return endpoint; }
+  const ClientConfig& GetConfigForTesting() const { return config; }
   ZmqDealer& GetDealerForTesting() { return *dealer; }
 
  private:

@@ -10,6 +10,7 @@
 
 #include "control_channel/src/ipc_frame.h"
 #include "control_channel/src/test/test_router_peer.h"
+#include "control_channel/src/zelk_ipc_for_testing.h"
 #include "gtest/gtest.h"
 
 namespace zelk::ipc {
@@ -107,6 +108,53 @@ TEST(ZelkIpcHandleTest, NullHandlesAndTextsGiveResultCodes) {
   zelk_ipc_client_destroy(handle);
 }
 
+TEST(ZelkIpcHandleTest, CreateTakesTheConfigOrItsDefaults) {
+  TestRouterPeer peer;
+  const char* const kPeer = peer.server_name().c_str();
+  const struct {
+    bool has_config;
+    const char* server_name;
+    int32_t message_timeout;
+    const char* expected_name;
+    int32_t expected_timeout;
+  } kCases[] = {
+      {false, nullptr, 0, "zelk_ipc_server_queue", 1000},
+      {true, nullptr, 0, "zelk_ipc_server_queue", 1000},
+      {true, nullptr, 250, "zelk_ipc_server_queue", 250},
+      {true, kPeer, 0, kPeer, 1000},
+      {true, kPeer, 250, kPeer, 250},
+      {true, kPeer, -1, kPeer, -1},  // no time-out: ZeroMQ's own -1
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.has_config << " "
+                                    << (c.server_name ? c.server_name : "null")
+                                    << " " << c.message_timeout);
+    const zelk_ipc_client_config config{c.server_name, c.message_timeout};
+    zelk_ipc_client* handle =
+        zelk_ipc_client_create(c.has_config ? &config : nullptr);
+    ASSERT_NE(handle, nullptr);
+    Client* client = GetClientForTesting(handle);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->GetConfigForTesting().server_name, c.expected_name);
+    EXPECT_EQ(client->GetConfigForTesting().message_timeout,
+              c.expected_timeout);
+    if (c.server_name) {
+      // The time-out reaches the socket. Only the test's own peer is
+      // connected to: a companion may be serving the default name here.
+      EXPECT_EQ(client->GetEndpointForTesting(), peer.endpoint());
+      ASSERT_EQ(zelk_ipc_client_connect(handle, "hello"), ZELK_IPC_OK);
+      ZmqDealer& dealer = client->GetDealerForTesting();
+      EXPECT_EQ(dealer.GetSocketOptionForTesting(ZMQ_SNDTIMEO),
+                c.expected_timeout);
+      EXPECT_EQ(dealer.GetSocketOptionForTesting(ZMQ_RCVTIMEO),
+                c.expected_timeout);
+    } else {
+      EXPECT_EQ(client->GetEndpointForTesting(), "tcp://127.0.0.1:20669");
+    }
+    zelk_ipc_client_destroy(handle);
+  }
+}
+
 TEST_F(ZelkIpcTest, ConnectSendsHelloOrTheDefaultText) {
   const std::string id = ConnectAndReceiveIdentity(nullptr);
   ASSERT_FALSE(id.empty());
@@ -183,17 +231,21 @@ TEST_F(ZelkIpcTest, CallbackSetAfterConnectWaitsForTheNextConnect) {
   zelk_ipc_client_destroy(handle_);
   handle_ = zelk_ipc_client_create(&config_);
   zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
   id = ConnectAndReceiveIdentity("hello");
   peer_.SendFrame(id, 3, "seen");
   ASSERT_TRUE(
       observed_.WaitUntil([](Observed& o) { return !o.broadcasts.empty(); }));
-  // A null callback silences the slot.
+  // A null callback silences the slot. The message is dispatched after the
+  // broadcast, so once it arrived the broadcast had its turn.
   zelk_ipc_client_set_broadcast_callback(handle_, nullptr, nullptr);
-  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
   peer_.SendFrame(id, 3, "silenced");
   peer_.SendFrame(id, 5, "after silence");
-  ASSERT_TRUE(
-      other.WaitUntil([](Observed& o) { return o.messages.size() == 1; }));
+  ASSERT_TRUE(other.WaitUntil([](Observed& o) {
+    return !o.messages.empty() && o.messages.back() == "after silence";
+  }));
+  std::lock_guard<std::mutex> guard(observed_.lock);
+  EXPECT_EQ(observed_.broadcasts, std::vector<std::string>{"seen"});
 }
 
 TEST_F(ZelkIpcTest, ReconnectOnTheSameHandleInstallsNewCallbacks) {
