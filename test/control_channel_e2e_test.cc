@@ -176,46 +176,94 @@ class ControlChannelEndToEndTest : public ::testing::Test {
   // Starts browser-control on a server name of this test's own; another name
   // is tried when a port is taken by someone else.
   std::unique_ptr<Process> StartCompanion(std::string* server_name) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    bool spawned = true;
+    for (int attempt = 0; attempt < 10 && spawned; ++attempt) {
       *server_name = "zelk_ipc_e2e_" + std::to_string(::getpid()) + "_" +
                      std::to_string(attempt);
-      auto companion = std::make_unique<Process>(
-          std::vector<std::string>{BROWSER_CONTROL_PATH,
-                                   "--server-name=" + *server_name},
-          dir_ + "/companion.log", /*with_console=*/true);
-      if (!companion->started())
-        return nullptr;
-      if (companion->WaitForOutput(
-              std::regex("listening on tcp://127\\.0\\.0\\.1:")))
+      if (auto companion =
+              TryStartCompanion({"--server-name=" + *server_name}, &spawned))
         return companion;
     }
+    return nullptr;
+  }
+
+  // Starts browser-control on the default name. Its port is fixed, so while
+  // another run on this machine holds it, the start is tried again.
+  std::unique_ptr<Process> StartCompanionOnTheDefaultName() {
+    const auto deadline = steady_clock::now() + seconds(90);
+    bool spawned = true;
+    while (spawned && steady_clock::now() < deadline) {
+      if (auto companion = TryStartCompanion({}, &spawned))
+        return companion;
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return nullptr;
+  }
+
+  // A companion that listens, or null; `spawned` tells whether it ran at all.
+  std::unique_ptr<Process> TryStartCompanion(
+      const std::vector<std::string>& arguments,
+      bool* spawned) {
+    std::vector<std::string> argv = {BROWSER_CONTROL_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto companion = std::make_unique<Process>(argv, dir_ + "/companion.log",
+                                               /*with_console=*/true);
+    *spawned = companion->started();
+    if (*spawned && companion->WaitForOutput(
+                        std::regex("listening on tcp://127\\.0\\.0\\.1:")))
+      return companion;
     return nullptr;
   }
 
   std::string dir_;
 };
 
-TEST_F(ControlChannelEndToEndTest, ClientAndCompanionExchangeFrames) {
-  std::string server_name;
-  auto companion = StartCompanion(&server_name);
-  ASSERT_TRUE(companion);
+// Run once on a server name of the test's own and once on the name both
+// programs take by default, as the browser and its companion do.
+class ControlChannelExchangeTest : public ControlChannelEndToEndTest,
+                                   public testing::WithParamInterface<bool> {
+ protected:
+  bool on_default_name() const { return GetParam(); }
+};
 
-  Process client(
-      {ZELK_IPC_DEMO_PATH, "--server-name=" + server_name, "--wait-seconds=60"},
-      dir_ + "/client.log", /*with_console=*/false);
+TEST_P(ControlChannelExchangeTest, ClientAndCompanionExchangeFrames) {
+  std::string server_name = "zelk_ipc_server_queue";
+  auto companion = on_default_name() ? StartCompanionOnTheDefaultName()
+                                     : StartCompanion(&server_name);
+  ASSERT_TRUE(companion);
+  std::smatch listening;
+  const std::string companion_start = companion->Output();
+  ASSERT_TRUE(std::regex_search(
+      companion_start, listening,
+      std::regex("listening on (tcp://[0-9.:]+) \\(server name (.*)\\)")));
+  EXPECT_EQ(listening[2], server_name);
+  if (on_default_name()) {
+    EXPECT_EQ(listening[1], "tcp://127.0.0.1:20669");
+  }
+
+  std::vector<std::string> argv = {ZELK_IPC_DEMO_PATH, "--wait-seconds=60"};
+  if (!on_default_name())
+    argv.push_back("--server-name=" + server_name);
+  Process client(argv, dir_ + "/client.log", /*with_console=*/false);
   ASSERT_TRUE(client.started());
   const std::string id = IdentityOf(client);
   ASSERT_TRUE(WaitForConnect(*companion, id)) << companion->Output();
   // The demo sends its three messages right after connecting; broadcasting only once the last has
   // arrived keeps the order of the companion's output fixed.
-  ASSERT_TRUE(companion->WaitForOutput(std::regex("text=\"demo message 3\"")))
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("frame from " + id + ".* text=\"demo message 3\"")))
       << companion->Output();
   companion->WriteLine("update 2.0 ready");
   EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
-  ASSERT_TRUE(companion->WaitForOutput(std::regex("\\(DISCONNECT\\)")))
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("frame from " + id + ".*\\(DISCONNECT\\)")))
       << companion->Output();
 
   const std::string from_client = client.Output();
+  EXPECT_NE(from_client.find("[INFO] Connecting to server: " + server_name +
+                             " (endpoint: " + std::string(listening[1]) + ")"),
+            std::string::npos)
+      << from_client;
   EXPECT_NE(from_client.find("demo: broadcast received: update 2.0 ready"),
             std::string::npos)
       << from_client;
@@ -252,6 +300,13 @@ TEST_F(ControlChannelEndToEndTest, ClientAndCompanionExchangeFrames) {
   EXPECT_NE(companion->Output().find("[browser-control] stopped"),
             std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerName,
+                         ControlChannelExchangeTest,
+                         testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DefaultName" : "OwnName";
+                         });
 
 TEST_F(ControlChannelEndToEndTest, BroadcastReachesEveryConnectedClient) {
   std::string server_name;

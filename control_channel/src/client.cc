@@ -76,10 +76,21 @@ bool Client::connect(const std::string& hello) {
     log_error(logger, "Failed to connect (IpcException): {}", e.what());
   } catch (const std::exception& e) {
     log_error(logger, "Failed to connect (std::exception): {}", e.what());
+  } catch (...) {
+    // Passes out undescribed, but leaves the client as any failed attempt.
+    fail_attempt();
+    throw;
   }
+  fail_attempt();
+  return false;
+}
+
+void Client::fail_attempt() {
+  // The status handler may throw once the receiver runs: a failed attempt
+  // leaves no thread behind, or the next connect would start a second one.
+  stop_receiver();
   identity.clear();
   set_status(ConnectionStatus::FAILED);
-  return false;
 }
 
 void Client::disconnect() {
@@ -95,10 +106,7 @@ void Client::disconnect() {
   } catch (const std::exception& e) {
     log_error(logger, "Error sending disconnect message: {}", e.what());
   }
-  if (receiver_thread.joinable()) {
-    dealer->interrupt_receive();
-    receiver_thread.join();
-  }
+  stop_receiver();
   const std::string had_identity = std::move(identity);
   identity.clear();
   set_status(ConnectionStatus::DISCONNECTED);
@@ -138,6 +146,14 @@ void Client::set_broadcast_handler(TextHandler handler) {
 void Client::set_status_handler(StatusHandler handler) {
   std::lock_guard<std::mutex> lock(handlers_lock);
   status_handler = std::move(handler);
+}
+
+void Client::stop_receiver() {
+  running.store(false, std::memory_order_release);
+  if (receiver_thread.joinable()) {
+    dealer->interrupt_receive();
+    receiver_thread.join();
+  }
 }
 
 void Client::receive_loop() {

@@ -61,10 +61,15 @@ class Client {
   ConnectionStatus GetStatusForTesting() const { return status.load(); }
   std::string GetIdentityForTesting() const { return identity; }
   const std::string& GetEndpointForTesting() const { return endpoint; }
+  const ClientConfig& GetConfigForTesting() const { return config; }
   ZmqDealer& GetDealerForTesting() { return *dealer; }
 
  private:
   void receive_loop();
+  // Ends the receiver thread, if one runs, and waits for it.
+  void stop_receiver();
+  // Leaves the client of a failed connect attempt in FAILED.
+  void fail_attempt();
   void set_status(ConnectionStatus new_status);
 
   ClientConfig config;

@@ -242,6 +242,84 @@ TEST_F(ClientTest, DisconnectSaysGoodbyeAndStopsTheReceiver) {
   EXPECT_EQ(statuses.size(), 3u);
 }
 
+TEST_F(ClientTest, ConnectFailingAfterTheReceiverStartedStopsIt) {
+  // The status handler is the one step that can fail once the receiver runs.
+  const struct {
+    const char* name;
+    bool described;
+  } kCases[] = {{"std::exception", true}, {"undescribed", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    logger_->Clear();
+    // Outlive the client, whose destruction still calls its handlers.
+    bool refuse = true;
+    std::vector<ConnectionStatus> statuses;
+    TextSink broadcasts;
+    Client client(Config());
+    client.set_status_handler([&](ConnectionStatus status) {
+      statuses.push_back(status);
+      if (status != ConnectionStatus::CONNECTED || !refuse)
+        return;
+      if (c.described)
+        throw std::runtime_error("refused");
+      throw 42;
+    });
+    if (c.described)
+      EXPECT_FALSE(client.connect("hello"));
+    else
+      EXPECT_THROW(client.connect("hello"), int);
+    const auto connect = peer_.ReceiveOfType(MessageType::CONNECT);
+    ASSERT_TRUE(connect);
+    // Joined before connect returned.
+    EXPECT_EQ(logger_->Count("Message receiver thread exiting for client " +
+                             connect->identity),
+              1);
+    EXPECT_EQ(client.GetStatusForTesting(), ConnectionStatus::FAILED);
+    EXPECT_EQ(client.GetIdentityForTesting(), "");
+    EXPECT_EQ(statuses,
+              (std::vector<ConnectionStatus>{ConnectionStatus::CONNECTING,
+                                             ConnectionStatus::CONNECTED,
+                                             ConnectionStatus::FAILED}));
+    EXPECT_EQ(logger_->Has(LogLevel::LOG_ERROR,
+                           "Failed to connect (std::exception): refused"),
+              c.described);
+
+    // The next attempt starts a receiver of its own.
+    refuse = false;
+    client.set_broadcast_handler(broadcasts.Handler());
+    ASSERT_TRUE(client.connect("again"));
+    const auto again = peer_.ReceiveOfType(MessageType::CONNECT);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::string(frame_text(again->frame())), "again");
+    peer_.SendFrame(again->identity, 3, "after retry");
+    ASSERT_TRUE(logger_->WaitFor("[SERVER BROADCAST] after retry"));
+    EXPECT_EQ(broadcasts.texts(), std::vector<std::string>{"after retry"});
+  }
+}
+
+TEST_F(ClientTest, DisconnectAfterAFailedConnectSaysGoodbye) {
+  std::vector<ConnectionStatus> statuses;
+  Client client(Config());
+  client.set_status_handler([&](ConnectionStatus status) {
+    statuses.push_back(status);
+    if (status == ConnectionStatus::CONNECTED)
+      throw std::runtime_error("refused");
+  });
+  ASSERT_FALSE(client.connect("hello"));
+  const auto connect = peer_.ReceiveOfType(MessageType::CONNECT);
+  ASSERT_TRUE(connect);
+  client.disconnect();
+  const auto goodbye = peer_.ReceiveOfType(MessageType::DISCONNECT);
+  ASSERT_TRUE(goodbye);
+  EXPECT_EQ(goodbye->identity, connect->identity);
+  EXPECT_EQ(std::string(frame_text(goodbye->frame())), "Goodbye");
+  EXPECT_EQ(client.GetStatusForTesting(), ConnectionStatus::DISCONNECTED);
+  EXPECT_EQ(statuses.back(), ConnectionStatus::DISCONNECTED);
+  // The failed attempt left no identity to name.
+  EXPECT_TRUE(logger_->Has(LogLevel::LOG_INFO, "Disconnecting client ..."));
+  EXPECT_TRUE(logger_->Has(LogLevel::LOG_INFO, "Client  disconnected"));
+}
+
 TEST_F(ClientTest, ReconnectUsesANewIdentityAndReceiverThread) {
   Client client(Config());
   TextSink broadcasts;

@@ -49,8 +49,9 @@ TEST(IpcUtilsTest, EveryLengthGivesAPortInRange) {
 }
 
 TEST(IpcUtilsTest, DefaultServerNameEndpoint) {
-  EXPECT_EQ(
-      endpoint_for_server(kDefaultServerName).rfind("tcp://127.0.0.1:", 0), 0u);
+  // The companion listens there unless told another name.
+  EXPECT_STREQ(kDefaultServerName, "zelk_ipc_server_queue");
+  EXPECT_EQ(endpoint_for_server(kDefaultServerName), "tcp://127.0.0.1:20669");
 }
 
 TEST(IpcUtilsTest, IdentityIsMillisecondsUnderscoreEightHexDigits) {

@@ -12,6 +12,7 @@
 #include "control_channel/src/client.h"
 #include "control_channel/src/ipc_exception.h"
 #include "control_channel/src/logging.h"
+#include "control_channel/src/zelk_ipc_for_testing.h"
 #include "control_channel/src/zmq_dealer.h"
 
 struct zelk_ipc_client {
@@ -95,6 +96,14 @@ void InstallForwarders(zelk_ipc_client* handle) {
 }
 
 }  // namespace
+
+namespace zelk::ipc {
+
+Client* GetClientForTesting(zelk_ipc_client* handle) {
+  return handle ? handle->client.get() : nullptr;
+}
+
+}  // namespace zelk::ipc
 
 extern "C" {
 

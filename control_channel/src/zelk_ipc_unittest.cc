@@ -3,12 +3,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "control_channel/src/ipc_frame.h"
 #include "control_channel/src/test/test_router_peer.h"
+#include "control_channel/src/zelk_ipc_for_testing.h"
 #include "gtest/gtest.h"
 
 namespace zelk::ipc {
@@ -106,6 +108,53 @@ TEST(ZelkIpcHandleTest, NullHandlesAndTextsGiveResultCodes) {
   zelk_ipc_client_destroy(handle);
 }
 
+TEST(ZelkIpcHandleTest, CreateTakesTheConfigOrItsDefaults) {
+  TestRouterPeer peer;
+  const char* const kPeer = peer.server_name().c_str();
+  const struct {
+    bool has_config;
+    const char* server_name;
+    int32_t message_timeout;
+    const char* expected_name;
+    int32_t expected_timeout;
+  } kCases[] = {
+      {false, nullptr, 0, "zelk_ipc_server_queue", 1000},
+      {true, nullptr, 0, "zelk_ipc_server_queue", 1000},
+      {true, nullptr, 250, "zelk_ipc_server_queue", 250},
+      {true, kPeer, 0, kPeer, 1000},
+      {true, kPeer, 250, kPeer, 250},
+      {true, kPeer, -1, kPeer, -1},  // no time-out: ZeroMQ's own -1
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.has_config << " "
+                                    << (c.server_name ? c.server_name : "null")
+                                    << " " << c.message_timeout);
+    const zelk_ipc_client_config config{c.server_name, c.message_timeout};
+    zelk_ipc_client* handle =
+        zelk_ipc_client_create(c.has_config ? &config : nullptr);
+    ASSERT_NE(handle, nullptr);
+    Client* client = GetClientForTesting(handle);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->GetConfigForTesting().server_name, c.expected_name);
+    EXPECT_EQ(client->GetConfigForTesting().message_timeout,
+              c.expected_timeout);
+    if (c.server_name) {
+      // The time-out reaches the socket. Only the test's own peer is
+      // connected to: a companion may be serving the default name here.
+      EXPECT_EQ(client->GetEndpointForTesting(), peer.endpoint());
+      ASSERT_EQ(zelk_ipc_client_connect(handle, "hello"), ZELK_IPC_OK);
+      ZmqDealer& dealer = client->GetDealerForTesting();
+      EXPECT_EQ(dealer.GetSocketOptionForTesting(ZMQ_SNDTIMEO),
+                c.expected_timeout);
+      EXPECT_EQ(dealer.GetSocketOptionForTesting(ZMQ_RCVTIMEO),
+                c.expected_timeout);
+    } else {
+      EXPECT_EQ(client->GetEndpointForTesting(), "tcp://127.0.0.1:20669");
+    }
+    zelk_ipc_client_destroy(handle);
+  }
+}
+
 TEST_F(ZelkIpcTest, ConnectSendsHelloOrTheDefaultText) {
   const std::string id = ConnectAndReceiveIdentity(nullptr);
   ASSERT_FALSE(id.empty());
@@ -182,17 +231,21 @@ TEST_F(ZelkIpcTest, CallbackSetAfterConnectWaitsForTheNextConnect) {
   zelk_ipc_client_destroy(handle_);
   handle_ = zelk_ipc_client_create(&config_);
   zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, &observed_);
+  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
   id = ConnectAndReceiveIdentity("hello");
   peer_.SendFrame(id, 3, "seen");
   ASSERT_TRUE(
       observed_.WaitUntil([](Observed& o) { return !o.broadcasts.empty(); }));
-  // A null callback silences the slot.
+  // A null callback silences the slot. The message is dispatched after the
+  // broadcast, so once it arrived the broadcast had its turn.
   zelk_ipc_client_set_broadcast_callback(handle_, nullptr, nullptr);
-  zelk_ipc_client_set_message_callback(handle_, OnMessage, &other);
   peer_.SendFrame(id, 3, "silenced");
   peer_.SendFrame(id, 5, "after silence");
-  ASSERT_TRUE(
-      other.WaitUntil([](Observed& o) { return o.messages.size() == 1; }));
+  ASSERT_TRUE(other.WaitUntil([](Observed& o) {
+    return !o.messages.empty() && o.messages.back() == "after silence";
+  }));
+  std::lock_guard<std::mutex> guard(observed_.lock);
+  EXPECT_EQ(observed_.broadcasts, std::vector<std::string>{"seen"});
 }
 
 TEST_F(ZelkIpcTest, ReconnectOnTheSameHandleInstallsNewCallbacks) {
@@ -229,9 +282,11 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
   zelk_ipc_client_set_message_callback(handle_, OnMessage, &first);
   const std::string id = ConnectAndReceiveIdentity("hello");
 
-  std::atomic<bool> stop{false};
-  std::thread replacer([&] {
-    for (int i = 0; !stop.load(); ++i) {
+  // jthreads are stopped and joined on every way out of the test, a failed
+  // assertion's return included; a joinable std::thread would abort the
+  // whole binary there.
+  std::jthread replacer([&](std::stop_token stop) {
+    for (int i = 0; !stop.stop_requested(); ++i) {
       Observed* target = i % 2 ? &first : &second;
       zelk_ipc_client_set_broadcast_callback(handle_, OnBroadcast, target);
       zelk_ipc_client_set_message_callback(handle_, OnMessage, target);
@@ -239,10 +294,10 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     }
   });
   std::atomic<int> failures{0};
-  std::vector<std::thread> senders;
+  std::vector<std::jthread> senders;
   for (int s = 0; s < kSenders; ++s) {
-    senders.emplace_back([&, s] {
-      for (int i = 0; i < kPerSender; ++i) {
+    senders.emplace_back([&, s](std::stop_token stop) {
+      for (int i = 0; i < kPerSender && !stop.stop_requested(); ++i) {
         const std::string text = std::to_string(s) + ":" + std::to_string(i);
         if (zelk_ipc_client_send(handle_, text.c_str()) != ZELK_IPC_OK)
           ++failures;
@@ -250,13 +305,20 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     });
   }
   // The peer answers every tenth message with a broadcast and a message.
+  // (Appended, not inserted before the number: g++ 12 sees a false overlap
+  // in the latter at -O3.)
+  auto tagged = [](const char* tag, int n) {
+    std::string text = tag;
+    text += std::to_string(n);
+    return text;
+  };
   int received = 0;
   while (received < kSenders * kPerSender) {
     auto frame = peer_.ReceiveOfType(MessageType::CLIENT_MESSAGE);
     ASSERT_TRUE(frame);
     if (++received % 10 == 0) {
-      peer_.SendFrame(id, 3, "b" + std::to_string(received));
-      peer_.SendFrame(id, 5, "m" + std::to_string(received));
+      peer_.SendFrame(id, 3, tagged("b", received));
+      peer_.SendFrame(id, 5, tagged("m", received));
     }
   }
   for (auto& sender : senders)
@@ -275,7 +337,7 @@ TEST_F(ZelkIpcTest, ConcurrentSendsWhileCallbacksAreReplaced) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  stop = true;
+  replacer.request_stop();
   replacer.join();
   EXPECT_TRUE(ended);
   EXPECT_EQ(failures.load(), 0);
