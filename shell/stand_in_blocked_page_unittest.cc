@@ -27,7 +27,7 @@ constexpr char kLoadTimeDataScript[] =
 constexpr char kMarkup[] = R"(<!doctype html>
 <html><head>
   <link rel="stylesheet" href="page.css">
-  <!-- <script src="retired.js"></script> -->
+  <!-- <p>Retired:</p> <script src="retired.js"></script> -->
 </head><body>
   <script src='strings.js'></script>
   <script src=page.js></script>
