@@ -50,6 +50,7 @@
 #include "net/base/network_change_notifier_passive.h"
 #include "shell/browser_idle.h"
 #include "shell/command_parser.h"
+#include "shell/page_source.h"
 #include "shell/shell_output.h"
 #include "shell/stand_in_blocked_page.h"
 #include "shell/stand_in_zelk_extension.h"
@@ -676,6 +677,13 @@ bool BrowserSession::Execute(const Command& command) {
       break;
     case CommandType::kPageState:
       PageState(command);
+      break;
+    case CommandType::kPageSource:
+      if (Tab* tab = SelectedTab(command)) {
+        PrintPageSource(output_, command.name,
+                        tab->contents()->GetBrowserContext(),
+                        command.page_path);
+      }
       break;
     case CommandType::kHelp: {
       base::Value::Dict fields;

@@ -442,6 +442,14 @@ ParseResult ParseCommand(std::string_view line) {
     return ParseNavigate(reader);
   }
   if (word == "page") {
+    if (LineReader rest = reader; rest.NextWord() == "source") {
+      Command command = MakeCommand(CommandType::kPageSource, "page source");
+      command.page_path = std::string(rest.NextWord());
+      if (!rest.AtEnd()) {
+        return Error(command.name, "usage: page source [PATH] (one path)");
+      }
+      return Ok(std::move(command));
+    }
     return ParsePair(reader, "page", "connect", CommandType::kPageConnect,
                      "state", CommandType::kPageState);
   }
@@ -527,6 +535,9 @@ std::string GetHelpText() {
          "connect button in the selected tab\n"
          "  page state                             the selected tab's blocked "
          "page: its blocked URL and connection state\n"
+         "  page source [PATH]                     what the blocked page's "
+         "data source serves at PATH (the page itself without PATH): MIME "
+         "type and Base64 bytes\n"
          "  network offline | network online       the device loses or gets "
          "back its network connection\n"
          "  run                                    runs the browser until it "

@@ -38,6 +38,7 @@ enum class CommandType {
   kNavigate,
   kPageConnect,
   kPageState,
+  kPageSource,
   kNetworkOffline,
   kNetworkOnline,
   kQuit,
@@ -76,6 +77,9 @@ struct Command {
   bool has_user_gesture = false;
   std::string initiator;
   std::vector<std::string> redirects;
+  // kPageSource: the path relative to the blocked page's address (empty: the
+  // page's own document); judged when it runs.
+  std::string page_path;
 };
 
 // The core page transitions by the names `navigate` takes, in the platform's

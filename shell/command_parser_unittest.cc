@@ -285,6 +285,7 @@ TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
       {"page", "page", "usage: page connect | page state"},
       {"page click", "page", "unknown page command \"click\""},
       {"page connect now", "page connect", "takes no arguments"},
+      {"page source a.js b.js", "page source", "one path"},
       {"network down", "network", "unknown network command \"down\""},
   };
   for (const auto& c : kCases) {
@@ -305,7 +306,7 @@ TEST(CommandParserTest, HelpListsEveryCommand) {
         "profile incognito", "accessor value KEY", "accessor data", "run",
         "wait MS", "tab new [URL]", "select N", "hide N", "show N", "close N",
         "tabs", "navigate URL", "page connect", "page state",
-        "network offline", "network online", "quit"}) {
+        "page source [PATH]", "network offline", "network online", "quit"}) {
     EXPECT_THAT(help, HasSubstr(command));
   }
   // Every line the help names parses (with sample arguments).
@@ -313,6 +314,7 @@ TEST(CommandParserTest, HelpListsEveryCommand) {
        {"extension set k 1", "extension remove k", "extension get",
         "profile new P", "profile use P", "accessor value k", "wait 1",
         "tab new", "tab select 0", "tab hide 0", "tab show 0", "tab close 0",
+        "page source strings.js",
         "navigate https://a.example/ transition=typed gesture "
         "initiator=https://b.example redirect=https://c.example/"}) {
     EXPECT_TRUE(ParseCommand(line).command) << line;

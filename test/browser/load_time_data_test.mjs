@@ -4,8 +4,19 @@
 // loudly instead of running on undefined.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
+import {readFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
-import {stringsJs} from './page_server.mjs';
+
+const loadTimeDataScript = readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', '..',
+    'platform', 'ui', 'webui', 'resources', 'js', 'load_time_data.js'), 'utf8');
+
+// strings.js as the data source writes it: the platform's script, then one line that sets the
+// page's values.
+function stringsJs(loadTimeData) {
+  return `${loadTimeDataScript}loadTimeData.data = ${JSON.stringify(loadTimeData)};\n`;
+}
 
 function load(script) {
   const window = {};

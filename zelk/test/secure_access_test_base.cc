@@ -19,9 +19,8 @@
 #include "url/gurl.h"
 #include "zelk/config.h"
 #include "zelk/configuration_manager.h"
-#include "zelk/grit/zelk_internet_blocked_resources.h"
-#include "zelk/grit/zelk_strings.h"
 #include "zelk/internet_blocked_url.h"
+#include "zelk/resources/zelk_resource_packs.h"
 #include "zelk/test/internet_blocked_page_stand_in.h"
 
 namespace zelk::test {
@@ -44,12 +43,11 @@ SecureAccessTestBase::~SecureAccessTestBase() = default;
 
 void SecureAccessTestBase::SetUp() {
   ConfigTestBase::SetUp();
+  // The packs the browser's start-up adds: the platform's WebUI scripts and
+  // the product's own.
   ui::ResourceBundle& bundle = ui::ResourceBundle::GetSharedInstance();
-  bundle.AddDataPackFromEntries({kZelkInternetBlockedResourcesPack,
-                                 kZelkInternetBlockedResourcesPackSize});
   bundle.AddDataPackFromEntries({kWebuiResourcesPack, kWebuiResourcesPackSize});
-  bundle.AddLocaleDataPackFromEntries(
-      {kZelkLocaleEnPack, kZelkLocaleEnPackSize});
+  AddZelkResourcePacks(bundle);
 
   // The browser's pages, as its start-up registers them; the map is
   // process-wide and refuses a second registration.

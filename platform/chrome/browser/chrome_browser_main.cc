@@ -12,8 +12,9 @@
 #include "chrome/grit/component_extension_resources.h"
 #include "chrome/grit/pdf_resources.h"
 #include "ui/base/resource/resource_bundle.h"
-#include "zelk/grit/zelk_extension_resources.h"
+#include "ui/webui/resources/grit/webui_resources.h"
 #include "zelk/log_rotator.h"
+#include "zelk/resources/zelk_resource_packs.h"
 
 ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
 
@@ -42,10 +43,11 @@ int ChromeBrowserMainParts::PreCreateThreads() {
   bundle.AddDataPackFromEntries(
       {kComponentExtensionResourcesPack, kComponentExtensionResourcesPackSize});
   bundle.AddDataPackFromEntries({kPdfResourcesPack, kPdfResourcesPackSize});
-  // Zelk: the product's resources, the built-in extension's files among them,
-  // join the browser's resource bundle.
-  bundle.AddDataPackFromEntries(
-      {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
+  bundle.AddDataPackFromEntries({kWebuiResourcesPack, kWebuiResourcesPackSize});
+  // Zelk: every resource pack the product ships (the built-in extension's
+  // files, the blocked page's files and images, the product's messages) joins
+  // the browser's resource bundle.
+  zelk::AddZelkResourcePacks(bundle);
   return content::RESULT_CODE_NORMAL_EXIT;
 }
 
