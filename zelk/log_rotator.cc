@@ -1,5 +1,7 @@
 #include "zelk/log_rotator.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "base/files/file_util.h"
@@ -17,6 +19,12 @@ namespace {
 
 bool IsBelow(int64_t size, int64_t max_size) {
   return static_cast<uint64_t>(size) < static_cast<uint64_t>(max_size);
+}
+
+// A log deleted and recreated at its path is another file there, though
+// handles opened earlier still reach the deleted one.
+bool IsSameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The process-wide handle on the live log, through which a rotation truncates
@@ -72,13 +80,27 @@ LogRotator::~LogRotator() = default;
 void LogRotator::RotateIfNeeded() {
   // The quick check needs no lock, so a task that finds a small file ends
   // without waiting.
-  int64_t size = 0;
-  if (!base::GetFileSize(log_path_, &size) || IsBelow(size, max_size_))
+  int64_t quick_size = 0;
+  if (!base::GetFileSize(log_path_, &quick_size) ||
+      IsBelow(quick_size, max_size_)) {
     return;
+  }
 
   base::AutoLock hold(lock_);
-  if (!base::GetFileSize(log_path_, &size) || IsBelow(size, max_size_))
+  struct stat live;
+  if (stat(log_path_.value().c_str(), &live) != 0 ||
+      IsBelow(live.st_size, max_size_)) {
     return;
+  }
+  // Not emptied since a rotation could not empty it (it has not shrunk since
+  // it was last looked at): its lines are in backup 1 already.
+  if (untruncated_log_ && untruncated_log_->device == live.st_dev &&
+      untruncated_log_->inode == live.st_ino &&
+      live.st_size >= untruncated_log_->size) {
+    untruncated_log_->size = live.st_size;
+    return;
+  }
+  untruncated_log_.reset();
 
   if (!lock_file_.IsValid()) {
     lock_file_.Initialize(lock_path_, base::File::FLAG_OPEN_ALWAYS |
@@ -96,16 +118,41 @@ void LogRotator::RotateIfNeeded() {
   if (base::PathExists(log_path_)) {
     const base::FilePath backup = BackupPath(1);
     base::CreateDirectory(backup.DirName());
-    base::CopyFile(log_path_, backup);
+    // A copy is created readable by its owner alone; a backup is as readable
+    // as the log it came from.
+    if (base::CopyFile(log_path_, backup)) {
+      base::SetPosixFilePermissions(backup,
+                                    live.st_mode & base::FILE_PERMISSION_MASK);
+    }
   }
 
+  // A handle still on a deleted log would "empty" that one and leave the file
+  // at the path full, so it follows the path first.
+  struct stat held;
+  if (log_file_ && log_file_->IsValid() &&
+      (fstat(log_file_->GetPlatformFile(), &held) != 0 ||
+       !IsSameFile(held, live))) {
+    *log_file_ =
+        base::File(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+  }
   // Every writer appends, so after the truncation each next line lands at the
   // start of the file.
+  int64_t size = 0;
   if (!(log_file_ && log_file_->IsValid() && log_file_->SetLength(0)) &&
       base::GetFileSize(log_path_, &size)) {
     base::File file(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
     if (file.IsValid())
       file.SetLength(0);
+  }
+
+  // Still full: the copied lines stay in the live log too, so the next ticks
+  // leave it alone until it is emptied or replaced.
+  struct stat after;
+  if (stat(log_path_.value().c_str(), &after) == 0 && IsSameFile(after, live) &&
+      after.st_size >= live.st_size) {
+    untruncated_log_ =
+        UntruncatedLog{static_cast<uint64_t>(after.st_dev),
+                       static_cast<uint64_t>(after.st_ino), after.st_size};
   }
 
   if (lock_file_.IsValid()) {

@@ -6,11 +6,13 @@
 #define ZELK_LOG_ROTATOR_H_
 
 #include <cstdint>
+#include <optional>
 
 #include "base/files/file.h"
 #include "base/files/file_path.h"
 #include "base/memory/raw_ptr.h"
 #include "base/synchronization/lock.h"
+#include "base/thread_annotations.h"
 #include "base/time/time.h"
 
 namespace zelk {
@@ -28,8 +30,8 @@ void init_log_rotation();
 
 // Rotates the live log when it is due, keeping backups "<log>.1" (newest) to
 // "<log>.4". Two processes never rotate one log at the same time: a rotation
-// holds a POSIX record lock on
-// "<log>.lock".
+// holds a POSIX record lock on "<log>.lock". A log that a rotation could not
+// empty is not rotated again until it has been emptied or replaced.
 class LogRotator {
  public:
   explicit LogRotator(const base::FilePath& log_path);
@@ -62,6 +64,16 @@ class LogRotator {
   int32_t max_backups_;
   // One rotation of this rotator at a time.
   base::Lock lock_;
+
+  // The live log as a rotation left it when it could not be emptied: backup 1
+  // already holds its lines, so rotating it again would only push real
+  // backups out of the chain. Cleared once the file is emptied or replaced.
+  struct UntruncatedLog {
+    uint64_t device;
+    uint64_t inode;
+    int64_t size;
+  };
+  std::optional<UntruncatedLog> untruncated_log_ GUARDED_BY(lock_);
 };
 
 }  // namespace zelk

@@ -1,6 +1,8 @@
 #include "zelk/log_rotator.h"
 
 #include <dirent.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
 #include "chrome/app/chrome_main_delegate.h"
@@ -32,6 +35,37 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+// Makes file permissions bind the calling thread, and the threads it starts
+// meanwhile, even when the tests run as root: root's override of them is a
+// capability of each thread. Nothing changes for other users.
+class ScopedFilePermissionsApply {
+ public:
+  ScopedFilePermissionsApply() : dropped_(SetOverride(false)) {}
+  ScopedFilePermissionsApply(const ScopedFilePermissionsApply&) = delete;
+  ScopedFilePermissionsApply& operator=(const ScopedFilePermissionsApply&) =
+      delete;
+  ~ScopedFilePermissionsApply() {
+    if (dropped_)
+      SetOverride(true);
+  }
+
+ private:
+  // Whether it changed the calling thread's effective capabilities.
+  static bool SetOverride(bool on) {
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+      return false;
+    const uint32_t bit = 1u << CAP_DAC_OVERRIDE;
+    if (!(data[0].permitted & bit) || ((data[0].effective & bit) != 0) == on)
+      return false;
+    data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
+    return syscall(SYS_capset, &header, data) == 0;
+  }
+
+  const bool dropped_;
+};
 
 // Holds the record lock on "--lock-file" until "--release-marker" appears.
 int HoldLock(const base::CommandLine& command_line) {
@@ -85,7 +119,7 @@ int StartRotationWithoutALog(const base::CommandLine& /*command_line*/) {
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   chrome::RegisterPathProvider();
   const base::FilePath log_path = GetLogFilePath();
-  if (base::PathExists(log_path))
+  if (base::PathExists(log_path) || !base::CreateDirectory(log_path.DirName()))
     return 2;
   // The step loads the last-used profile before it starts the rotation.
   base::FilePath user_data_dir;
@@ -95,11 +129,12 @@ int StartRotationWithoutALog(const base::CommandLine& /*command_line*/) {
   ChromeBrowserMainParts parts;
   if (parts.PreMainMessageLoopRun() != 0)
     return 3;
-  if (!base::CreateDirectory(log_path.DirName()) ||
-      !FillInPlace(log_path, "late log", kMaxLogFileSize)) {
+  // The shared handle opens existing logs only.
+  if (base::PathExists(log_path))
+    return 7;
+  if (!FillInPlace(log_path, "late log", kMaxLogFileSize))
     return 4;
-  }
-  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  task_environment.FastForwardBy(base::Seconds(10));
   int64_t size = -1;
   base::GetFileSize(log_path, &size);
   // Truncated by path, since the shared handle never opened.
@@ -109,6 +144,62 @@ int StartRotationWithoutALog(const base::CommandLine& /*command_line*/) {
 [[maybe_unused]] const bool kStartWithoutLogRegistered =
     test::RegisterChildRole("start-rotation-without-a-log",
                             &StartRotationWithoutALog);
+
+std::string ContentsOf(const base::FilePath& path) {
+  std::string text;
+  return base::ReadFileToString(path, &text) ? text : "<unreadable>";
+}
+
+// The browser's start-up step under mock time with a full log that cannot be
+// opened for writing: the shared handle does not open, so the start-up check
+// is skipped; the first tick copies the log once, and later ticks, which
+// cannot empty it either, leave the backups alone.
+int StartRotationWithAReadOnlyLog(const base::CommandLine& /*command_line*/) {
+  // Before the pool's workers start, so that they inherit it.
+  ScopedFilePermissionsApply permissions;
+  content::BrowserTaskEnvironment task_environment(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  chrome::RegisterPathProvider();
+  const base::FilePath log_path = GetLogFilePath();
+  auto backup = [&log_path](int n) {
+    return log_path.AddExtensionASCII("." + std::to_string(n));
+  };
+  if (!base::CreateDirectory(log_path.DirName()))
+    return 2;
+  for (int n = 1; n <= 3; ++n) {
+    if (!base::WriteFile(backup(n), "backup " + std::to_string(n)))
+      return 2;
+  }
+  if (!FillInPlace(log_path, "read-only log", kMaxLogFileSize) ||
+      !base::SetPosixFilePermissions(log_path, 0444) ||
+      base::File(log_path, base::File::FLAG_OPEN | base::File::FLAG_WRITE)
+          .IsValid()) {
+    return 2;
+  }
+  base::FilePath user_data_dir;
+  if (!base::PathService::Get(chrome::DIR_USER_DATA, &user_data_dir))
+    return 2;
+  BrowserProcessImpl browser_process(user_data_dir);
+  ChromeBrowserMainParts parts;
+  if (parts.PreMainMessageLoopRun() != 0)
+    return 3;
+  if (ContentsOf(backup(1)) != "backup 1" || base::PathExists(backup(4)))
+    return 4;
+  task_environment.FastForwardBy(base::Seconds(10));
+  if (ContentsOf(backup(1)).rfind("read-only log", 0) != 0 ||
+      ContentsOf(backup(4)) != "backup 3") {
+    return 5;
+  }
+  task_environment.FastForwardBy(base::Seconds(30));
+  if (ContentsOf(backup(2)) != "backup 1" ||
+      ContentsOf(backup(4)) != "backup 3") {
+    return 6;
+  }
+  return 0;
+}
+[[maybe_unused]] const bool kStartWithReadOnlyLogRegistered =
+    test::RegisterChildRole("start-rotation-with-a-read-only-log",
+                            &StartRotationWithAReadOnlyLog);
 
 std::string ReadFile(const base::FilePath& path) {
   std::string text;
@@ -168,6 +259,16 @@ class LogRotatorTest : public ::testing::Test {
 
   base::FilePath Backup(int n) const {
     return logs_.Append("zelk_browser.log." + std::to_string(n));
+  }
+
+  // Backups 1 to 4 start with `heads`, in order.
+  void ExpectBackups(const std::vector<std::string>& heads) {
+    for (size_t i = 0; i < heads.size(); ++i) {
+      const base::FilePath backup = Backup(static_cast<int>(i) + 1);
+      std::string head;
+      base::ReadFileToStringWithMaxSize(backup, &head, heads[i].size());
+      EXPECT_EQ(head, heads[i]) << backup.value();
+    }
   }
 
   base::ScopedTempDir temp_dir_;
@@ -364,6 +465,115 @@ TEST_F(LogRotatorTest, TruncatesByPathWhenTheSharedHandleIsNotOpen) {
   EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
 }
 
+TEST_F(LogRotatorTest, BackupsTakeTheLiveLogsMode) {
+  for (int mode : {0644, 0640, 0600}) {
+    SCOPED_TRACE(mode);
+    WriteLog("live", kMaxLogFileSize);
+    ASSERT_TRUE(base::SetPosixFilePermissions(log_path_, mode));
+    Rotate();
+    int backup_mode = -1;
+    ASSERT_TRUE(base::GetPosixFilePermissions(Backup(1), &backup_mode));
+    EXPECT_EQ(backup_mode, mode);
+    ASSERT_TRUE(base::DeleteFile(Backup(1)));
+  }
+}
+
+TEST_F(LogRotatorTest, EmptiesAReadOnlyLogThroughTheSharedHandle) {
+  ScopedFilePermissionsApply permissions;
+  WriteLog("live", kMaxLogFileSize);
+  // Opened while the log could still be written to.
+  base::File handle(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+  ASSERT_TRUE(handle.IsValid());
+  ASSERT_TRUE(base::SetPosixFilePermissions(log_path_, 0444));
+  ASSERT_FALSE(
+      base::File(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE)
+          .IsValid());
+  LogRotator rotator(log_path_);
+  rotator.SetLogFileForTesting(&handle);
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+}
+
+// A log that cannot be emptied is copied to backup 1 once; the ticks after
+// that push no real backup out of the chain until the log is emptied or
+// replaced.
+TEST_F(LogRotatorTest, LogThatCannotBeEmptiedIsCopiedOnlyOnce) {
+  ScopedFilePermissionsApply permissions;
+  const struct {
+    const char* then;
+    bool replaced;  // Else emptied and refilled in place.
+    int64_t new_size;
+  } kCases[] = {
+      {"emptied", false, kMaxLogFileSize},
+      // Larger than the stuck log grew to: only its identity tells it apart.
+      {"replaced", true, kMaxLogFileSize + 1024 * 1024},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.then);
+    for (int n = 1; n <= 3; ++n)
+      ASSERT_TRUE(base::WriteFile(Backup(n), "backup " + std::to_string(n)));
+    WriteLog("stuck", kMaxLogFileSize);
+    // Opened before the log became read-only, it goes on appending.
+    base::File writer(log_path_,
+                      base::File::FLAG_OPEN | base::File::FLAG_APPEND);
+    ASSERT_TRUE(writer.IsValid());
+    ASSERT_TRUE(base::SetPosixFilePermissions(log_path_, 0444));
+    ASSERT_FALSE(
+        base::File(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE)
+            .IsValid());
+    // The browser's handle could not open it either.
+    base::File never_opened;
+    LogRotator rotator(log_path_);
+    rotator.SetLogFileForTesting(&never_opened);
+
+    rotator.RotateIfNeeded();
+    EXPECT_EQ(FileSize(log_path_), kMaxLogFileSize);
+    ExpectBackups({"stuck", "backup 1", "backup 2", "backup 3"});
+    for (int tick = 0; tick < 3; ++tick) {
+      ASSERT_EQ(writer.WriteAtCurrentPos("line\n", 5), 5);
+      rotator.RotateIfNeeded();
+    }
+    ExpectBackups({"stuck", "backup 1", "backup 2", "backup 3"});
+    EXPECT_EQ(FileSize(Backup(1)), kMaxLogFileSize);
+
+    ASSERT_TRUE(base::SetPosixFilePermissions(log_path_, 0644));
+    if (c.replaced) {
+      ASSERT_TRUE(base::DeleteFile(log_path_));
+      WriteLog("fresh", c.new_size);
+    } else {
+      ASSERT_TRUE(FillInPlace(log_path_, "fresh", c.new_size));
+    }
+    rotator.RotateIfNeeded();
+    EXPECT_EQ(FileSize(log_path_), 0);
+    ExpectBackups({"fresh", "stuck", "backup 1", "backup 2"});
+    for (int n = 1; n <= 4; ++n)
+      ASSERT_TRUE(base::DeleteFile(Backup(n)));
+  }
+}
+
+// Deleted and created again while the browser runs: the shared handle still
+// names the deleted file, yet the file at the path is the one emptied.
+TEST_F(LogRotatorTest, EmptiesALogRecreatedAtItsPath) {
+  WriteLog("deleted", 100);
+  base::File handle(log_path_, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+  ASSERT_TRUE(handle.IsValid());
+  LogRotator rotator(log_path_);
+  rotator.SetLogFileForTesting(&handle);
+  ASSERT_TRUE(base::DeleteFile(log_path_));
+  WriteLog("recreated", kMaxLogFileSize);
+
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  ExpectBackups({"recreated"});
+
+  ASSERT_TRUE(FillInPlace(log_path_, "refilled", kMaxLogFileSize));
+  rotator.RotateIfNeeded();
+  EXPECT_EQ(FileSize(log_path_), 0);
+  ExpectBackups({"refilled", "recreated"});
+  EXPECT_FALSE(base::PathExists(Backup(3)));
+}
+
 // The only test that starts the rotation in this process: the rotation's
 // objects live for the rest of the process.
 TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
@@ -400,8 +610,7 @@ TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
   ASSERT_TRUE(FillInPlace(log_path, "this run", kMaxLogFileSize));
 
   const base::FilePath lock_path(log_path.value() + ".lock");
-  task_environment.FastForwardBy(kLogRotationCheckInterval -
-                                 base::Milliseconds(1));
+  task_environment.FastForwardBy(base::Seconds(10) - base::Milliseconds(1));
   EXPECT_EQ(FileSize(log_path), kMaxLogFileSize);
   EXPECT_FALSE(IsOpenInThisProcess(lock_path));
   // The tick's check found the lock taken and keeps the lock file open for the
@@ -414,7 +623,7 @@ TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
   // The next tick retries and rotates.
   ASSERT_TRUE(base::WriteFile(release, ""));
   ASSERT_EQ(test::WaitForChild(holder), 0);
-  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  task_environment.FastForwardBy(base::Seconds(10));
   EXPECT_EQ(FileSize(log_path), 0);
   EXPECT_THAT(ReadFile(backup1), StartsWith("this run"));
   EXPECT_THAT(ReadFile(backup2), StartsWith("earlier run"));
@@ -424,21 +633,33 @@ TEST(LogRotationStartTest, RotatesAtStartUpThenOnEveryTenSecondTick) {
   // Small logs are left alone tick after tick; a full one is rotated by the
   // next tick.
   ASSERT_TRUE(FillInPlace(log_path, "small", 100));
-  task_environment.FastForwardBy(kLogRotationCheckInterval * 3);
+  task_environment.FastForwardBy(base::Seconds(30));
   EXPECT_EQ(FileSize(log_path), 100);
   ASSERT_TRUE(FillInPlace(log_path, "third", kMaxLogFileSize));
-  task_environment.FastForwardBy(kLogRotationCheckInterval);
+  task_environment.FastForwardBy(base::Seconds(10));
   EXPECT_EQ(FileSize(log_path), 0);
   EXPECT_THAT(ReadFile(log_path.AddExtensionASCII(".3")),
               StartsWith("earlier run"));
+
+  // The checks run on the pool, never on this thread: once the pool has shut
+  // down, the ticks go on but check nothing.
+  base::ThreadPoolInstance::Get()->Shutdown();
+  ASSERT_TRUE(FillInPlace(log_path, "after shutdown", kMaxLogFileSize));
+  task_environment.FastForwardBy(base::Seconds(10));
+  EXPECT_EQ(FileSize(log_path), kMaxLogFileSize);
 }
 
-TEST(LogRotationStartTest, TimerStartsEvenWithoutALog) {
-  base::ScopedTempDir temp_dir;
-  ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
-  test::ChildOptions options;
-  options.args = {"--user-data-dir=" + temp_dir.GetPath().value()};
-  EXPECT_EQ(test::RunChild("start-rotation-without-a-log", options), 0);
+// Each in a process of its own, which the start leaves its objects in.
+TEST(LogRotationStartTest, StartUpCheckNeedsTheSharedHandleTheTimerDoesNot) {
+  for (const char* role : {"start-rotation-without-a-log",
+                           "start-rotation-with-a-read-only-log"}) {
+    SCOPED_TRACE(role);
+    base::ScopedTempDir temp_dir;
+    ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
+    test::ChildOptions options;
+    options.args = {"--user-data-dir=" + temp_dir.GetPath().value()};
+    EXPECT_EQ(test::RunChild(role, options), 0);
+  }
 }
 
 }  // namespace

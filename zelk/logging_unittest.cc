@@ -94,13 +94,16 @@ class ProductLogTest : public ::testing::Test {
   }
 
   // Starts one process of the browser: the browser process itself when `type`
-  // is empty.
+  // is empty. Without `user_data_dir_` on its command line it uses the default
+  // folder under `home_`.
   ProcessRun StartUp(const std::string& type,
                      const std::string& tag,
-                     std::vector<std::string> extra_args = {}) {
+                     std::vector<std::string> extra_args = {},
+                     bool pass_user_data_dir = true) {
     test::ChildOptions options;
-    options.args = {"--user-data-dir=" + user_data_dir_.value(),
-                    "--tag=" + tag};
+    options.args = {"--tag=" + tag};
+    if (pass_user_data_dir)
+      options.args.push_back("--user-data-dir=" + user_data_dir_.value());
     if (!type.empty())
       options.args.push_back("--type=" + type);
     options.args.insert(options.args.end(), extra_args.begin(),
@@ -192,6 +195,23 @@ TEST_F(ProductLogTest,
   EXPECT_EQ(renderer.exit_code, 0);
   EXPECT_FALSE(base::PathExists(user_data_dir_.Append("logs")));
   EXPECT_TRUE(base::IsDirectoryEmpty(user_data_dir_));
+
+  // Without "--user-data-dir" a child looks in the default folder but does not
+  // make it; once the browser process has, the child's lines land there.
+  renderer = StartUp("renderer", "renderer, default folder", {},
+                     /*pass_user_data_dir=*/false);
+  EXPECT_EQ(renderer.exit_code, 0);
+  EXPECT_TRUE(base::IsDirectoryEmpty(home_));
+  ASSERT_EQ(StartUp("", "browser", {}, /*pass_user_data_dir=*/false).exit_code,
+            0);
+  ASSERT_EQ(StartUp("renderer", "renderer", {}, /*pass_user_data_dir=*/false)
+                .exit_code,
+            0);
+  std::vector<LogLine> lines =
+      ReadLog(home_.Append(".config/zelk-browser/logs/zelk_browser.log"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0].text, "zelk::LoggingTest - zelk browser");
+  EXPECT_EQ(lines[3].text, "zelk::LoggingTest - zelk renderer");
 }
 
 TEST_F(ProductLogTest, RestartingTheBrowserKeepsEarlierLines) {

@@ -40,7 +40,9 @@ bool PathProvider(int key, base::FilePath* result) {
     case DIR_USER_DATA: {
       // Zelk: answers the folder given by "--user-data-dir" before start-up
       // applies it, so the product log, set up first of all, lands in the
-      // chosen user data directory.
+      // chosen user data directory; a child process ("--type") gets the
+      // default folder without creating it, since only the browser process
+      // makes folders.
       if (base::CommandLine::InitializedForCurrentProcess()) {
         base::FilePath given =
             base::CommandLine::ForCurrentProcess()->GetSwitchValuePath(
@@ -54,6 +56,11 @@ bool PathProvider(int key, base::FilePath* result) {
           }
           *result = given;
           return true;
+        }
+        if (!base::CommandLine::ForCurrentProcess()
+                 ->GetSwitchValueASCII("type")
+                 .empty()) {
+          return GetDefaultUserDataDirectory(result);
         }
       }
       if (!GetDefaultUserDataDirectory(&cur))
