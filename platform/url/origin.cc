@@ -82,7 +82,8 @@ std::string Origin::Serialize() const {
   }
   std::string out = scheme_ + kStandardSchemeSeparator + host_;
   if (port_ != 0 && port_ != DefaultPortForScheme(scheme_)) {
-    out += ":" + std::to_string(port_);
+    out += ':';
+    out += std::to_string(port_);
   }
   return out;
 }

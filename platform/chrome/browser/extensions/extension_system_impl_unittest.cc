@@ -13,17 +13,27 @@
 #include "content/public/test/browser_task_environment.h"
 #include "extensions/browser/extension_registry.h"
 #include "extensions/browser/extension_system.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "ui/base/resource/resource_bundle.h"
+#include "zelk/grit/zelk_extension_resources.h"
 
 namespace extensions {
 namespace {
+
+using ::testing::UnorderedElementsAre;
 
 TEST(ExtensionSystemImplTest,
      ANewProfileStartsItsExtensionSystemWithTheComponentExtensions) {
   content::BrowserTaskEnvironment task_environment;
   ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
       {kBrowserResourcesPack, kBrowserResourcesPackSize});
+  // Zelk: the browser's bundle also holds the built-in extension's files, so
+  // the built-in extension starts with the other component extensions; its
+  // manifest states this identifier.
+  ui::ResourceBundle::GetSharedInstance().AddDataPackFromEntries(
+      {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
+  constexpr char kZelkId[] = "hcnmodlpagfkbejihmocnpadlgfkebjo";
   chrome_extensions::EnsureBrowserContextKeyedServiceFactoriesBuilt();
   TestingBrowserProcess::CreateInstance();
   {
@@ -38,17 +48,17 @@ TEST(ExtensionSystemImplTest,
     EXPECT_TRUE(system->is_ready());
     const ExtensionSet& enabled =
         ExtensionRegistry::Get(profile)->enabled_extensions();
-    EXPECT_TRUE(enabled.Contains(
-        crx_file::id_util::GenerateIdForPath(base::FilePath("web_store"))));
-    EXPECT_TRUE(enabled.Contains(
-        crx_file::id_util::GenerateIdForPath(base::FilePath("pdf"))));
+    const auto component_extensions = UnorderedElementsAre(
+        crx_file::id_util::GenerateIdForPath(base::FilePath("web_store")),
+        crx_file::id_util::GenerateIdForPath(base::FilePath("pdf")), kZelkId);
+    EXPECT_THAT(enabled.GetIDs(), component_extensions);
 
     // The incognito profile shares the system; a second start changes nothing.
     Profile* incognito =
         profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
     EXPECT_EQ(ExtensionSystem::Get(incognito), system);
     system->InitForRegularProfile(true);
-    EXPECT_EQ(enabled.size(), 2u);
+    EXPECT_THAT(enabled.GetIDs(), component_extensions);
   }
   TestingBrowserProcess::DeleteInstance();
 }

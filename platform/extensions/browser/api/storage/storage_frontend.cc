@@ -265,6 +265,9 @@ void StorageFrontend::OnSettingsChanged(const ExtensionId& extension_id,
                                         StorageAreaNamespace storage_area,
                                         base::Value changes) {
   TRACE_EVENT0("browser", "SettingsObserver:OnSettingsChanged");
+  // Zelk: the storage-change observers hear of a change before the extension
+  // events go out, so the configuration has applied it before the extension's
+  // own listeners can answer it.
   for (Observer& observer : observers_) {
     observer.OnStorageChanged(extension_id, storage_area, changes);
   }
