@@ -23,10 +23,9 @@ void PrintPageSource(ShellOutput* output,
   if (!url.is_valid() || url.scheme_piece() != page.scheme_piece() ||
       url.host_piece() != page.host_piece() || url.has_port() ||
       url.has_username() || url.has_password()) {
-    output->PrintError(
-        command_name,
-        "\"" + std::string(path) + "\" is no path of " + page.spec(),
-        std::move(fields));
+    std::string error = "\"";
+    error.append(path).append("\" is no path of ").append(page.spec());
+    output->PrintError(command_name, error, std::move(fields));
     return;
   }
   fields.Set("url", url.spec());

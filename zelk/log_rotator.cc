@@ -176,7 +176,11 @@ void LogRotator::ShiftBackups() {
 }
 
 base::FilePath LogRotator::BackupPath(int n) const {
-  return log_path_.AddExtensionASCII("." + std::to_string(n));
+  // Appended step by step: g++ 12's optimiser takes a literal joined to a
+  // temporary string for an overlapping copy.
+  std::string extension = ".";
+  extension += std::to_string(n);
+  return log_path_.AddExtensionASCII(extension);
 }
 
 }  // namespace zelk

@@ -17,6 +17,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/strings/stringprintf.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
@@ -162,12 +163,12 @@ int StartRotationWithAReadOnlyLog(const base::CommandLine& /*command_line*/) {
   chrome::RegisterPathProvider();
   const base::FilePath log_path = GetLogFilePath();
   auto backup = [&log_path](int n) {
-    return log_path.AddExtensionASCII("." + std::to_string(n));
+    return log_path.AddExtensionASCII(base::StringPrintf(".%d", n));
   };
   if (!base::CreateDirectory(log_path.DirName()))
     return 2;
   for (int n = 1; n <= 3; ++n) {
-    if (!base::WriteFile(backup(n), "backup " + std::to_string(n)))
+    if (!base::WriteFile(backup(n), base::StringPrintf("backup %d", n)))
       return 2;
   }
   if (!FillInPlace(log_path, "read-only log", kMaxLogFileSize) ||
@@ -258,7 +259,7 @@ class LogRotatorTest : public ::testing::Test {
   }
 
   base::FilePath Backup(int n) const {
-    return logs_.Append("zelk_browser.log." + std::to_string(n));
+    return logs_.Append(base::StringPrintf("zelk_browser.log.%d", n));
   }
 
   // Backups 1 to 4 start with `heads`, in order.
@@ -309,7 +310,7 @@ TEST_F(LogRotatorTest, RotatesFromExactlyTheThreshold) {
 
 TEST_F(LogRotatorTest, BackupChainMovesUpAndDropsTheOldest) {
   for (int n = 1; n <= 4; ++n)
-    ASSERT_TRUE(base::WriteFile(Backup(n), "backup " + std::to_string(n)));
+    ASSERT_TRUE(base::WriteFile(Backup(n), base::StringPrintf("backup %d", n)));
   WriteLog("live", kMaxLogFileSize);
   Rotate();
   EXPECT_EQ(FileSize(log_path_), 0);
@@ -401,7 +402,10 @@ TEST_F(LogRotatorTest, LinesOfAnotherProcessAfterARotationStartTheEmptiedLog) {
   ASSERT_TRUE(base::WriteFile(go, ""));
   ASSERT_EQ(test::WaitForChild(renderer), 0);
   const std::string live = ReadFile(log_path_);
-  EXPECT_THAT(live, StartsWith("[" + std::to_string(renderer.Pid()) + ":"));
+  std::string prefix = "[";
+  prefix += std::to_string(renderer.Pid());
+  prefix += ":";
+  EXPECT_THAT(live, StartsWith(prefix));
   EXPECT_THAT(live, HasSubstr("after the rotation"));
   EXPECT_EQ(live.find('\0'), std::string::npos);
   EXPECT_EQ(std::count(live.begin(), live.end(), '\n'), 1);
@@ -512,7 +516,8 @@ TEST_F(LogRotatorTest, LogThatCannotBeEmptiedIsCopiedOnlyOnce) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.then);
     for (int n = 1; n <= 3; ++n)
-      ASSERT_TRUE(base::WriteFile(Backup(n), "backup " + std::to_string(n)));
+      ASSERT_TRUE(
+          base::WriteFile(Backup(n), base::StringPrintf("backup %d", n)));
     WriteLog("stuck", kMaxLogFileSize);
     // Opened before the log became read-only, it goes on appending.
     base::File writer(log_path_,
