@@ -64,7 +64,10 @@ void CheckArgument(const ArgSpec& spec, const CommandArgs& args) {
       for (const std::string& value :
            spec.repeated ? args.GetList(spec.name)
                          : std::vector<std::string>{args.GetText(spec.name)}) {
-        Require(GURL(value).is_valid());
+        const GURL url(value);
+        Require(spec.kind == Kind::kUrlOption
+                    ? url.spec() == value
+                    : url.is_valid() && url.has_host());
       }
       break;
     case Kind::kFlag:

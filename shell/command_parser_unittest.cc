@@ -302,6 +302,8 @@ TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
        "redirect: invalid URL"},
       {"navigate https://a.example/ initiator=nohost", "navigate",
        "invalid initiator origin"},
+      {"navigate https://a.example/ initiator=data:text/plain,x", "navigate",
+       "invalid initiator origin"},
       {"navigate https://a.example/ gestures", "navigate",
        "unknown argument \"gestures\""},
       {"navigate https://a.example/ transition", "navigate",
