@@ -42,6 +42,7 @@
 #include "zelk/config.h"
 #include "zelk/configuration_manager.h"
 #include "zelk/internet_blocked_tab_reloader.h"
+#include "zelk/zelk_extension.h"
 
 namespace zelk::shell {
 
@@ -236,6 +237,8 @@ BrowserSession::~BrowserSession() {
 
 // static
 const CommandTable& BrowserSession::Commands() {
+  // Built on first use and never destroyed, so neither the order of static
+  // initialisation nor that of destruction matters.
   static const CommandTable* const table = [] {
     auto* commands = new CommandTable();
     RegisterConfigurationCommands(*commands);
