@@ -4,20 +4,21 @@
 // built-in extension loading and unloading, the configuration's state). Runs
 // as the browser's ui_task: it returns at "quit" or at the end of input, and
 // the browser then shuts down.
+//
+// The commands themselves live in the area files (command_areas.h); the
+// session holds what they act on (the current profile, the tabs, the output)
+// and what their handlers share.
 #ifndef SHELL_BROWSER_SESSION_H_
 #define SHELL_BROWSER_SESSION_H_
 
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "base/callback_list.h"
 #include "base/files/file_path.h"
 #include "base/memory/raw_ptr.h"
-#include "base/time/time.h"
 #include "base/values.h"
 
 class ChromeContentBrowserClient;
@@ -27,8 +28,7 @@ namespace content {
 class NavigationHandle;
 struct NavigationThrottleDecision;
 class WebContents;
-class WebUI;
-}
+}  // namespace content
 
 namespace net {
 class NetworkChangeNotifierPassive;
@@ -37,16 +37,14 @@ class NetworkChangeNotifierPassive;
 namespace zelk::shell {
 
 struct Command;
+class CommandTable;
+class SessionTab;
 class ShellOutput;
 class StandInBlockedPage;
 
 // The extension data keys the product reads; the session follows each of
 // them through zelk::Config::subscribe_to_key.
 extern const char* const kWatchedKeys[11];
-
-// How long a command waits for an answer of the browser (a storage
-// operation, another thread's accessor) before it reports a failure.
-inline constexpr base::TimeDelta kAnswerTimeout = base::Seconds(60);
 
 class BrowserSession {
  public:
@@ -60,75 +58,77 @@ class BrowserSession {
   BrowserSession& operator=(const BrowserSession&) = delete;
   ~BrowserSession();
 
+  // Every command of a session, each area's in the order the help lists them.
+  static const CommandTable& Commands();
+
   // Reads and runs commands until "quit" or the end of input. UI thread.
   void Run();
 
   // Runs one line; false once the session should end.
   bool ExecuteLine(const std::string& line);
 
- private:
-  class ProfileWatch;
-  class Tab;
+  // For the command handlers.
 
-  // Each returns false only for "quit".
-  bool Execute(const Command& command);
-  void ExtensionSet(const Command& command);
-  void ExtensionRemove(const Command& command);
-  void ExtensionGet(const Command& command);
-  void ShowConfig(const Command& command);
-  void ShowNewTab(const Command& command);
-  void ShowPinned(const Command& command);
-  void ProfileNew(const Command& command);
-  void ProfileUse(const Command& command);
-  void ProfileIncognito(const Command& command);
-  void Accessor(const Command& command);
-  void RunUntilIdle(const Command& command);
-  void Wait(const Command& command);
-  void Network(const Command& command);
-  void TabNew(const Command& command);
-  void TabSelect(const Command& command);
-  void TabVisibility(const Command& command);
-  void TabClose(const Command& command);
-  void ShowTabs(const Command& command);
-  void Navigate(const Command& command);
-  void PageConnect(const Command& command);
-  void PageState(const Command& command);
+  ShellOutput& output() { return *output_; }
+  // The profile that commands act on.
+  Profile* profile() const { return profile_; }
+  net::NetworkChangeNotifierPassive* network() const { return network_; }
+  // Ends the session once the current command is done.
+  void Quit() { quit_ = true; }
 
-  // The tab of a command's index, or null after printing why.
-  Tab* TabAt(const Command& command);
-  Tab* SelectedTab(const Command& command);
+  // Makes `profile` the current one and, for a regular profile, the last
+  // used; starts following its configuration; prints the profile as the
+  // result of `command_name`.
+  void SwitchTo(Profile* profile, const std::string& command_name);
+  // Which profile a result is about; with its folder and whether the built-in
+  // extension is loaded in it.
+  static base::Value::Dict ProfileFields(Profile* profile);
+  static base::Value::Dict ProfileDetails(Profile* profile);
+
+  // The tabs in the order `tabs` lists them, one selected while there are
+  // any.
+  size_t tab_count() const { return tabs_.size(); }
+  size_t selected_index() const { return selected_; }
+  // Opens a blank tab of the current profile at the end and selects it.
+  SessionTab& OpenTab();
+  // The tab `index`, or the selected one; null after printing why as the
+  // error of `command`.
+  SessionTab* TabAt(const Command& command, int index);
+  SessionTab* SelectedTab(const Command& command);
+  // One window: the selected tab is shown, the one it replaces is hidden.
   void Select(size_t index);
+  // Destroys the tab `index`; when it was selected, the tab before it takes
+  // its place, as in a tab strip.
+  void CloseTab(size_t index);
+  // The index of the tab showing `web_contents`, or -1.
   int IndexOf(content::WebContents* web_contents) const;
   base::Value::Dict TabFields(size_t index) const;
+  // The blocked page that `tab` shows, or null.
+  StandInBlockedPage* PageOf(const SessionTab& tab) const;
+
+ private:
+  class ProfileWatch;
+
   void OnThrottleDecision(content::NavigationHandle& handle,
                           const content::NavigationThrottleDecision& decision);
   // Told by the blocked pages' stand-ins what they do.
   void OnBlockedPage(StandInBlockedPage* page,
                      const std::string& what,
                      base::Value::Dict details);
-  StandInBlockedPage* PageOf(Tab* tab) const;
 
-  // Makes `profile` the current one and, for a regular profile, the last
-  // used; starts following its configuration.
-  void SwitchTo(Profile* profile, const std::string& command_name);
   void Watch(Profile* profile);
   void OpenToolbar(Profile* profile);
   // Prints the configuration's state of each watched profile when it
   // changed since it was last printed.
   void ReportConfigStates();
 
-  // Which profile a result is about; with its folder and whether the built-in
-  // extension is loaded in it.
-  base::Value::Dict ProfileFields(Profile* profile) const;
-  base::Value::Dict ProfileDetails(Profile* profile) const;
-
   const raw_ptr<ShellOutput> output_;
   const raw_ptr<FILE> input_;
   const raw_ptr<net::NetworkChangeNotifierPassive> network_;
   raw_ptr<Profile> profile_ = nullptr;
-  // The tabs in the order `tabs` lists them; `selected_` is an index into
-  // them, meaningless while there are none.
-  std::vector<std::unique_ptr<Tab>> tabs_;
+  bool quit_ = false;
+  // `selected_` is an index into the tabs, meaningless while there are none.
+  std::vector<std::unique_ptr<SessionTab>> tabs_;
   size_t selected_ = 0;
   // The live blocked-page stand-ins.
   std::vector<raw_ptr<StandInBlockedPage>> pages_;

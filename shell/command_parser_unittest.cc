@@ -6,6 +6,8 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "shell/browser_session.h"
+#include "shell/command_areas.h"
 
 namespace zelk::shell {
 namespace {
@@ -14,6 +16,15 @@ using ::testing::HasSubstr;
 
 base::Value Json(std::string_view text) {
   return *base::JSONReader::Read(text);
+}
+
+// The session's own table, so each case checks a real command.
+ParseResult ParseCommand(std::string_view line) {
+  return BrowserSession::Commands().Parse(line);
+}
+
+std::string GetHelpText() {
+  return BrowserSession::Commands().GetHelpText();
 }
 
 TEST(CommandParserTest, SkipsBlankLinesAndComments) {
@@ -29,33 +40,34 @@ TEST(CommandParserTest, SkipsBlankLinesAndComments) {
 TEST(CommandParserTest, ParsesCommandsWithoutArguments) {
   const struct {
     const char* line;
-    CommandType type;
     const char* name;
   } kCases[] = {
-      {"config", CommandType::kConfig, "config"},
-      {"newtab", CommandType::kNewTab, "newtab"},
-      {"pinned", CommandType::kPinned, "pinned"},
-      {"run", CommandType::kRun, "run"},
-      {"quit", CommandType::kQuit, "quit"},
-      {"help", CommandType::kHelp, "help"},
-      {"  profile   incognito ", CommandType::kProfileIncognito,
-       "profile incognito"},
-      {"accessor data", CommandType::kAccessorData, "accessor data"},
-      {"extension get", CommandType::kExtensionGet, "extension get"},
-      {"tabs", CommandType::kTabs, "tabs"},
-      {"tab new", CommandType::kTabNew, "tab new"},
-      {"page connect", CommandType::kPageConnect, "page connect"},
-      {"page state", CommandType::kPageState, "page state"},
-      {"network offline", CommandType::kNetworkOffline, "network offline"},
-      {"network  online", CommandType::kNetworkOnline, "network online"},
+      {"config", "config"},
+      {"newtab", "newtab"},
+      {"pinned", "pinned"},
+      {"run", "run"},
+      {"quit", "quit"},
+      {"help", "help"},
+      {"  profile   incognito ", "profile incognito"},
+      {"accessor data", "accessor data"},
+      {"extension get", "extension get"},
+      {"tabs", "tabs"},
+      {"tab new", "tab new"},
+      {"page connect", "page connect"},
+      {"page state", "page state"},
+      {"network offline", "network offline"},
+      {"network  online", "network online"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
     const ParseResult result = ParseCommand(c.line);
     ASSERT_TRUE(result.command) << result.error;
-    EXPECT_EQ(result.command->type, c.type);
     EXPECT_EQ(result.command->name, c.name);
     EXPECT_EQ(result.name, c.name);
+    // The command runs the handler of its own entry.
+    const CommandEntry* entry = BrowserSession::Commands().Find(c.name);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(result.command->handler, entry->handler);
   }
 }
 
@@ -64,62 +76,72 @@ TEST(CommandParserTest, ExtensionSetTakesJsonValuesWithSpaces) {
       R"(extension set loginDetails {"email": "a b@c", "n": [1, {"x": "}"}]})"
       R"(  connected true homePageUrl "https://intra.example/ a"  n -1.5)");
   ASSERT_TRUE(result.command) << result.error;
-  const Command& command = *result.command;
-  EXPECT_EQ(command.type, CommandType::kExtensionSet);
-  ASSERT_EQ(command.values.size(), 4u);
-  EXPECT_EQ(command.values[0].first, "loginDetails");
-  EXPECT_EQ(command.values[0].second,
+  EXPECT_EQ(result.command->name, "extension set");
+  const CommandArgs::KeyValues& values =
+      result.command->args.GetPairs("values");
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(values[0].first, "loginDetails");
+  EXPECT_EQ(values[0].second,
             Json(R"({"email": "a b@c", "n": [1, {"x": "}"}]})"));
-  EXPECT_EQ(command.values[1].first, "connected");
-  EXPECT_EQ(command.values[1].second, base::Value(true));
-  EXPECT_EQ(command.values[2].first, "homePageUrl");
-  EXPECT_EQ(command.values[2].second, base::Value("https://intra.example/ a"));
-  EXPECT_EQ(command.values[3].second, base::Value(-1.5));
+  EXPECT_EQ(values[1].first, "connected");
+  EXPECT_EQ(values[1].second, base::Value(true));
+  EXPECT_EQ(values[2].first, "homePageUrl");
+  EXPECT_EQ(values[2].second, base::Value("https://intra.example/ a"));
+  EXPECT_EQ(values[3].second, base::Value(-1.5));
 }
 
 TEST(CommandParserTest, ExtensionSetKeepsEscapedQuotesInsideStrings) {
   const ParseResult result =
       ParseCommand(R"(extension set user "say \"hi\" [" other null)");
   ASSERT_TRUE(result.command) << result.error;
-  ASSERT_EQ(result.command->values.size(), 2u);
-  EXPECT_EQ(result.command->values[0].second, base::Value("say \"hi\" ["));
-  EXPECT_EQ(result.command->values[1].first, "other");
-  EXPECT_TRUE(result.command->values[1].second.is_none());
+  const CommandArgs::KeyValues& values =
+      result.command->args.GetPairs("values");
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_EQ(values[0].second, base::Value("say \"hi\" ["));
+  EXPECT_EQ(values[1].first, "other");
+  EXPECT_TRUE(values[1].second.is_none());
 }
 
 TEST(CommandParserTest, KeysOfRemoveGetAndAccessor) {
   ParseResult result = ParseCommand("extension remove connected homePageUrl");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_THAT(result.command->keys,
+  EXPECT_THAT(result.command->args.GetList("keys"),
               ::testing::ElementsAre("connected", "homePageUrl"));
 
   result = ParseCommand("extension get homePageUrl");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_THAT(result.command->keys, ::testing::ElementsAre("homePageUrl"));
+  EXPECT_EQ(result.command->args.GetText("key"), "homePageUrl");
+  result = ParseCommand("extension get");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_FALSE(result.command->args.Has("key"));
 
   result = ParseCommand("accessor value connected");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->type, CommandType::kAccessorValue);
-  EXPECT_THAT(result.command->keys, ::testing::ElementsAre("connected"));
+  EXPECT_EQ(result.command->name, "accessor value");
+  EXPECT_EQ(result.command->args.GetText("key"), "connected");
 }
 
 TEST(CommandParserTest, ProfileNamesAndWaits) {
   ParseResult result = ParseCommand("profile new Work-2.b_c");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->type, CommandType::kProfileNew);
-  EXPECT_EQ(result.command->profile_name, "Work-2.b_c");
+  EXPECT_EQ(result.command->name, "profile new");
+  EXPECT_EQ(result.command->args.GetText("name"), "Work-2.b_c");
 
   result = ParseCommand("profile use Default");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->type, CommandType::kProfileUse);
-  EXPECT_EQ(result.command->profile_name, "Default");
+  EXPECT_EQ(result.command->name, "profile use");
+  EXPECT_EQ(result.command->args.GetText("name"), "Default");
 
   result = ParseCommand("wait 250");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->wait_ms, 250);
+  EXPECT_EQ(result.command->args.GetInt("ms"), 250);
+  result = ParseCommand("wait 600000");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_EQ(result.command->args.GetInt("ms"), 600000);
   result = ParseCommand("wait 0");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->wait_ms, 0);
+  EXPECT_TRUE(result.command->args.Has("ms"));
+  EXPECT_EQ(result.command->args.GetInt("ms"), 0);
 }
 
 // Each bad line names what is wrong and, where it could tell, the command.
@@ -192,49 +214,51 @@ TEST(CommandParserTest, ProfileNameRules) {
 TEST(CommandParserTest, TabCommandsTakeAUrlOrAnIndex) {
   ParseResult result = ParseCommand("tab new HTTPS://Example.COM");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->url, "https://example.com/");
+  EXPECT_EQ(result.command->args.GetText("url"), "https://example.com/");
 
   const struct {
     const char* line;
-    CommandType type;
+    const char* name;
     int index;
   } kCases[] = {
-      {"tab select 0", CommandType::kTabSelect, 0},
-      {"tab hide 3", CommandType::kTabHide, 3},
-      {"tab show 12", CommandType::kTabShow, 12},
-      {"tab close 999", CommandType::kTabClose, 999},
+      {"tab select 0", "tab select", 0},
+      {"tab hide 3", "tab hide", 3},
+      {"tab show 12", "tab show", 12},
+      {"tab close 999", "tab close", 999},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.line);
     result = ParseCommand(c.line);
     ASSERT_TRUE(result.command) << result.error;
-    EXPECT_EQ(result.command->type, c.type);
-    EXPECT_EQ(result.command->tab_index, c.index);
+    EXPECT_EQ(result.command->name, c.name);
+    EXPECT_EQ(result.command->args.GetInt("tab"), c.index);
   }
 }
 
 TEST(CommandParserTest, NavigateTakesItsOptionsInAnyOrder) {
   ParseResult result = ParseCommand("navigate https://example.com/a");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->url, "https://example.com/a");
-  EXPECT_EQ(result.command->transition, 0);
-  EXPECT_EQ(result.command->transition_name, "link");
-  EXPECT_FALSE(result.command->has_user_gesture);
-  EXPECT_TRUE(result.command->initiator.empty());
-  EXPECT_TRUE(result.command->redirects.empty());
+  const CommandArgs* args = &result.command->args;
+  EXPECT_EQ(args->GetText("url"), "https://example.com/a");
+  EXPECT_EQ(args->GetInt("transition"), 0);
+  EXPECT_EQ(args->GetText("transition"), "link");
+  EXPECT_FALSE(args->GetFlag("gesture"));
+  EXPECT_FALSE(args->Has("initiator"));
+  EXPECT_TRUE(args->GetList("redirect").empty());
 
   result = ParseCommand(
       "navigate http://a.example/ redirect=https://b.example/x gesture "
       "transition=auto_toplevel initiator=chrome://zelk-internet-blocked "
       "redirect=https://c.example/");
   ASSERT_TRUE(result.command) << result.error;
-  EXPECT_EQ(result.command->transition, 6);
-  EXPECT_EQ(result.command->transition_name, "auto_toplevel");
-  EXPECT_TRUE(result.command->has_user_gesture);
-  EXPECT_EQ(result.command->initiator, "chrome://zelk-internet-blocked");
-  EXPECT_THAT(result.command->redirects,
-              ::testing::ElementsAre("https://b.example/x",
-                                     "https://c.example/"));
+  args = &result.command->args;
+  EXPECT_EQ(args->GetInt("transition"), 6);
+  EXPECT_EQ(args->GetText("transition"), "auto_toplevel");
+  EXPECT_TRUE(args->GetFlag("gesture"));
+  EXPECT_EQ(args->GetText("initiator"), "chrome://zelk-internet-blocked");
+  EXPECT_THAT(
+      args->GetList("redirect"),
+      ::testing::ElementsAre("https://b.example/x", "https://c.example/"));
 
   // Each name stands for the platform's value of that core transition.
   for (const auto& [name, value] :
@@ -246,7 +270,7 @@ TEST(CommandParserTest, NavigateTakesItsOptionsInAnyOrder) {
                                                 {"keyword_generated", 10}}) {
     result = ParseCommand("navigate https://e.example/ transition=" + name);
     ASSERT_TRUE(result.command) << result.error;
-    EXPECT_EQ(result.command->transition, value) << name;
+    EXPECT_EQ(result.command->args.GetInt("transition"), value) << name;
   }
 }
 
@@ -277,6 +301,8 @@ TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
       {"navigate https://a.example/ redirect=::", "navigate",
        "redirect: invalid URL"},
       {"navigate https://a.example/ initiator=nohost", "navigate",
+       "invalid initiator origin"},
+      {"navigate https://a.example/ initiator=data:text/plain,x", "navigate",
        "invalid initiator origin"},
       {"navigate https://a.example/ gestures", "navigate",
        "unknown argument \"gestures\""},
@@ -319,6 +345,183 @@ TEST(CommandParserTest, HelpListsEveryCommand) {
         "initiator=https://b.example redirect=https://c.example/"}) {
     EXPECT_TRUE(ParseCommand(line).command) << line;
   }
+}
+
+void DoNothing(BrowserSession&, const Command&) {}
+
+// A small table of each group style and argument kind, apart from the
+// session's commands.
+class CommandTableTest : public ::testing::Test {
+ protected:
+  CommandTableTest() {
+    table_.Add({.name = "menu open",
+                .args = {IntegerArg("item", "N", 1, 9)},
+                .usage_note = " (1 to 9)",
+                .help = "opens the item N",
+                .handler = &DoNothing});
+    table_.Add({.name = "menu close", .handler = &DoNothing});
+    table_.Add({.name = "menu list", .handler = &DoNothing});
+    table_.AddGroup({.word = "log",
+                     .usage = CommandGroup::Usage::kCommands,
+                     .unknown_verb = CommandGroup::UnknownVerb::kUsage});
+    table_.Add({.name = "log show",
+                .args = {Optional(WordsArg("files", "FILE"))},
+                .help_usage = "log show [FILE ...] | log clear",
+                .help = "shows or clears the log",
+                .handler = &DoNothing});
+    table_.Add({.name = "log clear", .handler = &DoNothing});
+    table_.AddGroup({.word = "cert",
+                     .usage = CommandGroup::Usage::kVerbList,
+                     .unknown_verb = CommandGroup::UnknownVerb::kUsageOnly});
+    table_.Add({.name = "cert add",
+                .args = {UrlArg("url"), FlagArg("trusted"),
+                         Repeated(OriginOption("for"))},
+                .help = "adds the certificate at URL",
+                .handler = &DoNothing});
+    table_.Add({.name = "cert drop",
+                .args = {WordArg("id", "ID")},
+                .validate =
+                    [](const CommandArgs& args) {
+                      return args.GetText("id") == "root"
+                                 ? std::string("the root stays")
+                                 : std::string();
+                    },
+                .help = "drops the certificate ID",
+                .handler = &DoNothing});
+    table_.Add({.name = "status", .help = "", .handler = &DoNothing});
+  }
+
+  CommandTable table_;
+};
+
+TEST_F(CommandTableTest, DerivesErrorsFromTheEntries) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* error;
+  } kCases[] = {
+      {"menu", "menu", "usage: menu open N | close | list"},
+      {"menu x", "menu",
+       "unknown menu command \"x\" (expected open, close or list)"},
+      {"log", "log", "usage: log show [FILE [FILE ...]] | log clear"},
+      {"log x", "log",
+       "unknown log command \"x\" (usage: log show [FILE [FILE ...]] | log "
+       "clear)"},
+      {"cert", "cert", "usage: cert add|drop ..."},
+      {"cert x", "cert", "usage: cert add|drop ..."},
+      {"menu open", "menu open", "usage: menu open N (1 to 9)"},
+      {"menu open 10", "menu open", "usage: menu open N (1 to 9)"},
+      {"menu close now", "menu close", "\"menu close\" takes no arguments"},
+      {"cert add", "cert add",
+       "missing URL (usage: cert add URL [trusted] [for=ORIGIN]...)"},
+      {"cert add https://a.example/ trusted=1", "cert add",
+       "unknown argument \"trusted=1\" (usage: cert add URL [trusted] "
+       "[for=ORIGIN]...)"},
+      {"cert add https://a.example/ for=x", "cert add",
+       "invalid for origin \"x\" (usage: cert add URL [trusted] "
+       "[for=ORIGIN]...)"},
+      {"cert drop root", "cert drop", "the root stays"},
+      {"cert drop a b", "cert drop", "usage: cert drop ID"},
+      {"stat", "stat",
+       "unknown command \"stat\" (\"help\" lists the commands)"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = table_.Parse(c.line);
+    ASSERT_FALSE(result.command);
+    EXPECT_EQ(result.name, c.name);
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+TEST_F(CommandTableTest, OptionalListsRepeatedOptionsAndFlags) {
+  ParseResult result = table_.Parse("log show");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_FALSE(result.command->args.Has("files"));
+  result = table_.Parse("log show a b");
+  ASSERT_TRUE(result.command) << result.error;
+  EXPECT_THAT(result.command->args.GetList("files"),
+              ::testing::ElementsAre("a", "b"));
+
+  result = table_.Parse(
+      "cert add HTTPS://A.example for=https://b.example trusted "
+      "for=https://c.example:8443");
+  ASSERT_TRUE(result.command) << result.error;
+  const CommandArgs& args = result.command->args;
+  EXPECT_EQ(args.GetText("url"), "https://a.example/");
+  EXPECT_TRUE(args.GetFlag("trusted"));
+  // Origins stay as written.
+  EXPECT_THAT(
+      args.GetList("for"),
+      ::testing::ElementsAre("https://b.example", "https://c.example:8443"));
+}
+
+TEST_F(CommandTableTest, HelpKeepsItsColumns) {
+  // Usages up to 40 characters share their line; one line may stand for
+  // several commands; a command without help text has no line of its own.
+  table_.Add({.name = "forty",
+              .args = {WordArg("a", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")},
+              .help = "fits",
+              .handler = &DoNothing});
+  table_.Add({.name = "longer",
+              .args = {WordArg("a", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA")},
+              .help = "gets a line of its own",
+              .handler = &DoNothing});
+  EXPECT_EQ(
+      table_.GetHelpText(),
+      "Commands, one a line (blank lines and lines starting with # are "
+      "skipped):\n"
+      "  menu open N                            opens the item N\n"
+      "  log show [FILE ...] | log clear        shows or clears the log\n"
+      "  cert add URL [trusted] [for=ORIGIN]...  adds the certificate at "
+      "URL\n"
+      "  cert drop ID                           drops the certificate ID\n"
+      "  forty AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA  fits\n"
+      "  longer AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\n"
+      "                                         gets a line of its own\n");
+}
+
+TEST(CommandTableDeathTest, RefusesMalformedEntries) {
+  const struct {
+    CommandEntry entry;
+    const char* message;
+  } kCases[] = {
+      {{.name = "taken", .handler = &DoNothing}, "\"taken\" twice"},
+      {{.name = "group", .handler = &DoNothing}, "is a group's word"},
+      {{.name = "taken x", .handler = &DoNothing}, "\"taken\" is a command"},
+      {{.name = "group a b", .handler = &DoNothing}, "a word and a verb"},
+      {{.name = "free"}, "has no handler"},
+      {{.name = "free",
+        .args = {FlagArg("f"), WordArg("w", "W")},
+        .handler = &DoNothing},
+       "w is unreachable"},
+      {{.name = "free",
+        .args = {WordsArg("all", "W"), WordArg("w", "W")},
+        .handler = &DoNothing},
+       "w is unreachable"},
+      {{.name = "free",
+        .args = {Optional(WordArg("a", "A")), WordArg("b", "B")},
+        .handler = &DoNothing},
+       "b after an optional one"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.entry.name);
+    EXPECT_DEATH(
+        {
+          CommandTable table;
+          table.Add({.name = "taken", .handler = &DoNothing});
+          table.Add({.name = "group verb", .handler = &DoNothing});
+          table.Add(c.entry);
+        },
+        c.message);
+  }
+  EXPECT_DEATH(
+      {
+        CommandTable table;
+        table.Add({.name = "group verb", .handler = &DoNothing});
+        table.AddGroup({.word = "group"});
+      },
+      "twice or after its commands");
 }
 
 }  // namespace

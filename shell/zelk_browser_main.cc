@@ -38,7 +38,7 @@ void PrintUsage(FILE* out) {
       "  --json               prints one JSON object a line\n"
       "  --help               prints this text\n\n",
       out);
-  fputs(zelk::shell::GetHelpText().c_str(), out);
+  fputs(zelk::shell::BrowserSession::Commands().GetHelpText().c_str(), out);
 }
 
 void RunSession(zelk::shell::ShellOutput* output,

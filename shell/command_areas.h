@@ -1,0 +1,34 @@
+// The areas of a zelk_browser session's commands. Each area keeps its
+// commands, their grammar, help lines and handlers, in a file of its own and
+// adds them to the table with its function here; BrowserSession::Commands()
+// calls them once, in the order the help lists the areas.
+#ifndef SHELL_COMMAND_AREAS_H_
+#define SHELL_COMMAND_AREAS_H_
+
+#include <string_view>
+
+namespace zelk::shell {
+
+class CommandTable;
+
+// extension set|remove|get, config, newtab, pinned
+// (configuration_commands.cc).
+void RegisterConfigurationCommands(CommandTable& table);
+// profile new|use|incognito, accessor value|data (profile_commands.cc).
+void RegisterProfileCommands(CommandTable& table);
+// tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).
+void RegisterTabCommands(CommandTable& table);
+// page connect|state (blocked_page_commands.cc).
+void RegisterBlockedPageCommands(CommandTable& table);
+// network offline|online (network_commands.cc).
+void RegisterNetworkCommands(CommandTable& table);
+// run, wait, help, quit (session_commands.cc).
+void RegisterSessionCommands(CommandTable& table);
+
+// A profile name is one folder directly inside the user data directory:
+// letters, digits, '.', '_' and '-', not "." or "..", at most 64 characters.
+bool IsValidProfileName(std::string_view name);
+
+}  // namespace zelk::shell
+
+#endif  // SHELL_COMMAND_AREAS_H_
