@@ -93,6 +93,10 @@ class Config : public KeyedService,
   bool all_extensions_allowed() const { return all_extensions_allowed_; }
   bool lens_allowed() const { return lens_allowed_; }
   bool ai_mode_allowed() const { return ai_mode_allowed_; }
+  // Tests only: the product never allows AI mode.
+  void set_ai_mode_allowed_for_testing(bool allowed) {
+    ai_mode_allowed_ = allowed;
+  }
   bool sharing_allowed() const { return sharing_allowed_; }
   bool internet_browsing_always_allowed() const {
     return internet_browsing_always_allowed_;

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "chrome/browser/ui/webui/new_tab_page/ntp_pref_names.h"
 #include "chrome/common/pref_names.h"
+#include "components/omnibox/browser/omnibox_prefs.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "zelk/pref_names.h"
@@ -19,6 +21,8 @@ void RegisterProfilePrefs(
   // The keyed services' own preferences (the extension system's among them) are
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
+  registry->RegisterBooleanPref(omnibox::kShowAiModeOmniboxButton, true);
+  registry->RegisterBooleanPref(ntp_prefs::kNtpToolChipsVisible, true);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
