@@ -246,6 +246,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterTabCommands(*commands);
     RegisterBlockedPageCommands(*commands);
     RegisterNetworkCommands(*commands);
+    RegisterAiCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

@@ -22,6 +22,8 @@ void RegisterTabCommands(CommandTable& table);
 void RegisterBlockedPageCommands(CommandTable& table);
 // network offline|online (network_commands.cc).
 void RegisterNetworkCommands(CommandTable& table);
+// ai (ai_commands.cc).
+void RegisterAiCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);
 
