@@ -66,6 +66,7 @@ struct Platform {
   bool show_button_pref = true;
   bool eligible = true;
   bool entry_point_feature = true;
+  bool composebox_feature = true;
 };
 
 class AiEntryPointsTest : public test::ConfigTestBase {
@@ -118,9 +119,18 @@ class AiEntryPointsTest : public test::ConfigTestBase {
                     /*eligible=*/false));
           }));
     }
+    std::vector<base::Feature> disabled;
     if (!platform.entry_point_feature) {
+      disabled.push_back(omnibox::kAiModeOmniboxEntryPoint);
+    }
+    if (!platform.composebox_feature) {
+      disabled.push_back(ntp_features::kNtpComposebox);
+    }
+    // Only when needed: scoped feature lists must end in the reverse order of
+    // their making, and a test may hold one of its own around the cases.
+    if (!disabled.empty()) {
       features_.emplace();
-      features_->InitAndDisableFeature(omnibox::kAiModeOmniboxEntryPoint);
+      features_->InitWithFeatures({}, disabled);
     }
     return profile;
   }
@@ -234,6 +244,7 @@ TEST_F(AiEntryPointsTest, IconIsShownOnlyWithAConfigurationAllowingAiMode) {
       {ConfigState::kNone, {}, true, &web, true, false},
       {ConfigState::kNotLoaded, {}, true, &web, true, false},
       {ConfigState::kLoaded, {}, true, &web, true, false},
+      {ConfigState::kNone, {}, true, nullptr, true, false},
       {ConfigState::kLoaded, {}, true, nullptr, true, false},
       // Allowed: the preference and the button's test decide.
       {ConfigState::kAiAllowed, {}, true, &web, false, true},
@@ -328,6 +339,11 @@ TEST_F(AiEntryPointsTest, NewTabPageComposeValuesFollowTheConfiguration) {
        {},
        false,
        NewTabPageValues(true, true, true, true, false, true, true, false)},
+      // Eligible for AI mode without the compose box: its entry point stays.
+      {ConfigState::kAiAllowed,
+       {.composebox_feature = false},
+       true,
+       NewTabPageValues(true, false, true, true, false, false, false, true)},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message()
@@ -362,6 +378,22 @@ TEST_F(AiEntryPointsTest, NewTabPageNeighbouringValuesKeepThePlatformSettings) {
         NewTabPageUI::GetLoadTimeValues(ProfileIn(state)),
         NewTabPageValues(false, false, false, /*tab_previews=*/false,
                          /*multi_tab_selection=*/true, false, false, false));
+  }
+}
+
+TEST_F(AiEntryPointsTest, TheGatesLogNothing) {
+  for (ConfigState state : {ConfigState::kNone, ConfigState::kLoaded}) {
+    SCOPED_TRACE(ToString(state));
+    TearDown();
+    SetUp();
+    Profile* profile = ProfileIn(state);
+    const LocationBarContext web = LocationBarContext::ShowingPage(kWebPage);
+    log().Clear();
+    omnibox::AiModeButtonEligibility(profile, web);
+    AiModePageActionIconView icon(profile, &web);
+    icon.Update();
+    NewTabPageUI::GetLoadTimeValues(profile);
+    EXPECT_TRUE(log().AllMessages().empty());
   }
 }
 
