@@ -838,7 +838,8 @@ TEST_F(ShellE2ETest, ClosingATabKeepsOrMovesTheSelectionAsATabStripDoes) {
     std::vector<std::string> urls;
     size_t selected;
   } kCases[] = {
-      {0, {"https://b.example/", "https://c.example/", "https://d.example/"},
+      {0,
+       {"https://b.example/", "https://c.example/", "https://d.example/"},
        0},
       {1, {"https://b.example/", "https://c.example/"}, 1},
   };
