@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/logging.h"
-#include "base/strings/string_util.h"
 #include "base/time/time.h"
 #include "net/base/net_errors.h"
 #include "net/cert/cert_status_flags.h"
@@ -81,10 +80,11 @@ int RecordVerifyError(int ok, X509_STORE_CTX* ctx) {
 }
 
 // Whether the leaf's subject alternative names cover `hostname`. Host names
-// are matched without regard to case and with a final dot (a fully qualified
-// name) taken off; IP literals are matched against IP address names.
+// are matched without regard to case (the library's comparison) and with a
+// final dot (a fully qualified name) taken off; IP literals are matched
+// against IP address names.
 bool MatchesHostname(X509* leaf, std::string_view hostname) {
-  std::string host = base::ToLowerASCII(hostname);
+  std::string host(hostname);
   if (!host.empty() && host.back() == '.') {
     host.pop_back();
   }

@@ -273,48 +273,63 @@ TEST_F(CertVerifyProcTest, MaximumValidityForKnownRoots) {
 // chain naming it, is not.
 TEST_F(CertVerifyProcTest, ValidityExemptionForTheMakersOrganisation) {
   using Names = std::vector<std::string>;
+  // A four-level chain: root, upper intermediate, issuing intermediate, leaf.
   struct Case {
     const char* name;
-    Names root_organizations;
-    Names intermediate_organizations;
+    Names root;
+    Names upper;
+    Names issuing;
     bool exempt;
   } cases[] = {
-      {"maker's root", {"Zelkware Ltd."}, {"Test Issuing Ltd."}, true},
-      {"another root", {"Test Trust Ltd."}, {"Test Issuing Ltd."}, false},
-      {"other case", {"zelkware ltd."}, {}, false},
-      {"upper case", {"ZELKWARE LTD."}, {}, false},
-      {"no final period", {"Zelkware Ltd"}, {}, false},
-      {"extra inner space", {"Zelkware  Ltd."}, {}, false},
-      {"surrounding spaces", {" Zelkware Ltd. "}, {}, false},
-      {"trailing NUL", {std::string("Zelkware Ltd.\0", 14)}, {}, false},
-      {"prefix only", {"Zelkware Ltd.."}, {}, false},
-      {"one of several", {"Test Trust Ltd.", "Zelkware Ltd."}, {}, true},
-      {"intermediate names it", {"Test Trust Ltd."}, {"Zelkware Ltd."}, false},
+      {"maker's root", {"Zelkware Ltd."}, {"Test Issuing Ltd."}, {}, true},
+      {"another root", {"Test Trust Ltd."}, {"Test Issuing Ltd."}, {}, false},
+      {"other case", {"zelkware ltd."}, {}, {}, false},
+      {"upper case", {"ZELKWARE LTD."}, {}, {}, false},
+      {"no final period", {"Zelkware Ltd"}, {}, {}, false},
+      {"extra inner space", {"Zelkware  Ltd."}, {}, {}, false},
+      {"surrounding spaces", {" Zelkware Ltd. "}, {}, {}, false},
+      {"trailing NUL", {std::string("Zelkware Ltd.\0", 14)}, {}, {}, false},
+      {"longer", {"Zelkware Ltd.."}, {}, {}, false},
+      {"one of several", {"Test Trust Ltd.", "Zelkware Ltd."}, {}, {}, true},
+      {"upper intermediate names it",
+       {"Test Trust Ltd."},
+       {"Zelkware Ltd."},
+       {},
+       false},
+      {"issuing intermediate names it",
+       {"Test Trust Ltd."},
+       {},
+       {"Zelkware Ltd."},
+       false},
+  };
+  auto subject = [](const Names& organizations, const char* common_name) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const std::string& organization : organizations) {
+      entries.emplace_back("O", organization);
+    }
+    entries.emplace_back("CN", common_name);
+    return entries;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CertBuilder::Chain chain = CertBuilder::CreateSimpleChain("unused");
-    std::vector<std::pair<std::string, std::string>> root_subject;
-    for (const std::string& organization : c.root_organizations) {
-      root_subject.emplace_back("O", organization);
-    }
-    root_subject.emplace_back("CN", "Test Root CA");
-    chain.root->SetSubject(root_subject);
-    std::vector<std::pair<std::string, std::string>> intermediate_subject;
-    for (const std::string& organization : c.intermediate_organizations) {
-      intermediate_subject.emplace_back("O", organization);
-    }
-    intermediate_subject.emplace_back("CN", "Test Issuing CA");
-    chain.intermediate->SetSubject(intermediate_subject);
-    SetValidDays(*chain.leaf, 3 * 365);
+    chain.root->SetSubject(subject(c.root, "Test Root CA"));
+    chain.intermediate->SetSubject(subject(c.upper, "Test Upper CA"));
+    CertBuilder issuing(chain.intermediate.get());
+    issuing.SetSubject(subject(c.issuing, "Test Issuing CA"));
+    issuing.SetCaConstraints();
+    CertBuilder leaf(&issuing);
+    leaf.SetSubjectAltNames({"DNS:www.example.test"});
+    SetValidDays(leaf, 3 * 365);
 
     scoped_refptr<CertVerifyProc> verifier =
         MakeVerifier({chain.root->GetX509Certificate()});
     zelk::test::ScopedLogCapture log;
     CertVerifyResult result;
-    const int rv = verifier->Verify(chain.leaf->GetX509CertificateChain().get(),
-                                    kHost, &result);
+    const int rv =
+        verifier->Verify(leaf.GetX509CertificateChain().get(), kHost, &result);
     EXPECT_TRUE(result.is_issued_by_known_root);
+    EXPECT_EQ(result.verified_cert->intermediate_buffers().size(), 3u);
     EXPECT_EQ(rv, c.exempt ? OK : ERR_CERT_VALIDITY_TOO_LONG);
     EXPECT_EQ(result.cert_status,
               c.exempt ? 0u : CERT_STATUS_VALIDITY_TOO_LONG);
@@ -413,6 +428,9 @@ class FixedChainVerifyProc : public CertVerifyProc {
 // flag stands, with a warning; verification itself goes on.
 TEST_F(CertVerifyProcTest, ValidityExemptionWarnsOnAnAnchorThatDoesNotParse) {
   CertBuilder::Chain chain = CertBuilder::CreateSimpleChain("Zelkware Ltd.");
+  // The leaf's issuer names the maker too: only a readable anchor may exempt.
+  chain.intermediate->SetSubject(
+      {{"O", "Zelkware Ltd."}, {"CN", "Test Issuing CA"}});
   SetValidDays(*chain.leaf, 3 * 365);
   scoped_refptr<X509Certificate> leaf = chain.leaf->GetX509CertificateChain();
   const std::string& root_der = chain.root->GetDER();
