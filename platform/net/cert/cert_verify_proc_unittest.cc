@@ -197,6 +197,14 @@ TEST_F(CertVerifyProcTest, HostNameMatchesSubjectAltNamesOnly) {
     EXPECT_EQ(result.cert_status,
               c.matches ? 0u : CERT_STATUS_COMMON_NAME_INVALID);
   }
+
+  // Without subject alternative names the common name is not used either.
+  CertBuilder cn_only(chain.intermediate.get());
+  cn_only.SetSubject({{"CN", kHost}});
+  CertVerifyResult result;
+  EXPECT_EQ(
+      verifier->Verify(cn_only.GetX509CertificateChain().get(), kHost, &result),
+      ERR_CERT_COMMON_NAME_INVALID);
 }
 
 TEST_F(CertVerifyProcTest, ChainOrderAsSent) {
@@ -400,11 +408,14 @@ TEST_F(CertVerifyProcTest, ValidityExemptionKeepsOtherErrors) {
   }
 }
 
-// A verifier that reports a chain of its choosing as issued by a known root.
+// A verifier that reports a chain of its choosing as issued by a known root,
+// with the result code and status it is given.
 class FixedChainVerifyProc : public CertVerifyProc {
  public:
-  FixedChainVerifyProc(scoped_refptr<X509Certificate> chain, int rv)
-      : chain_(std::move(chain)), rv_(rv) {}
+  FixedChainVerifyProc(scoped_refptr<X509Certificate> chain,
+                       int rv,
+                       CertStatus status)
+      : chain_(std::move(chain)), rv_(rv), status_(status) {}
 
  private:
   ~FixedChainVerifyProc() override = default;
@@ -414,14 +425,13 @@ class FixedChainVerifyProc : public CertVerifyProc {
                      CertVerifyResult* verify_result) override {
     verify_result->verified_cert = chain_;
     verify_result->is_issued_by_known_root = true;
-    if (rv_ != OK) {
-      verify_result->cert_status |= CERT_STATUS_DATE_INVALID;
-    }
+    verify_result->cert_status |= status_;
     return rv_;
   }
 
   const scoped_refptr<X509Certificate> chain_;
   const int rv_;
+  const CertStatus status_;
 };
 
 // An anchor that does not parse cannot name the maker, so the platform's
@@ -438,28 +448,32 @@ TEST_F(CertVerifyProcTest, ValidityExemptionWarnsOnAnAnchorThatDoesNotParse) {
     const char* name;
     CertBuffer anchor;
     int internal_rv;
+    CertStatus internal_status;
     int expected_rv;
     CertStatus expected_status;
     bool warns;
   } cases[] = {
-      {"readable anchor", CertBuffer(root_der.begin(), root_der.end()), OK, OK,
-       0, false},
-      {"garbage anchor", CertBuffer{0x30, 0x03, 0x02, 0x01}, OK,
+      {"readable anchor", CertBuffer(root_der.begin(), root_der.end()), OK, 0,
+       OK, 0, false},
+      {"garbage anchor", CertBuffer{0x30, 0x03, 0x02, 0x01}, OK, 0,
        ERR_CERT_VALIDITY_TOO_LONG, CERT_STATUS_VALIDITY_TOO_LONG, true},
       {"truncated anchor",
        CertBuffer(root_der.begin(), root_der.begin() + root_der.size() / 2), OK,
-       ERR_CERT_VALIDITY_TOO_LONG, CERT_STATUS_VALIDITY_TOO_LONG, true},
+       0, ERR_CERT_VALIDITY_TOO_LONG, CERT_STATUS_VALIDITY_TOO_LONG, true},
       {"garbage anchor, chain already failing", CertBuffer{0x00},
-       ERR_CERT_DATE_INVALID, ERR_CERT_DATE_INVALID,
+       ERR_CERT_DATE_INVALID, CERT_STATUS_DATE_INVALID, ERR_CERT_DATE_INVALID,
        CERT_STATUS_DATE_INVALID | CERT_STATUS_VALIDITY_TOO_LONG, true},
+      // A failure that no status bit stands for keeps its code too.
+      {"garbage anchor, verifier failed", CertBuffer{0x00}, ERR_FAILED, 0,
+       ERR_FAILED, CERT_STATUS_VALIDITY_TOO_LONG, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     scoped_refptr<X509Certificate> verified = X509Certificate::CreateFromBuffer(
         leaf->cert_buffer(), {leaf->intermediate_buffers()[0], c.anchor});
     ASSERT_TRUE(verified);
-    auto verifier =
-        base::MakeRefCounted<FixedChainVerifyProc>(verified, c.internal_rv);
+    auto verifier = base::MakeRefCounted<FixedChainVerifyProc>(
+        verified, c.internal_rv, c.internal_status);
     zelk::test::ScopedLogCapture log;
     CertVerifyResult result;
     EXPECT_EQ(verifier->Verify(leaf.get(), kHost, &result), c.expected_rv);
