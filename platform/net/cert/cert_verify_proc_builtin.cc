@@ -141,7 +141,8 @@ class CertVerifyProcBuiltin : public CertVerifyProc {
       ERR_clear_error();
     }
     if (is_known_root) {
-      known_roots_.insert(anchor.cert_buffer());
+      known_roots_.emplace(anchor.cert_buffer().begin(),
+                           anchor.cert_buffer().end());
     }
   }
 
@@ -198,7 +199,7 @@ class CertVerifyProcBuiltin : public CertVerifyProc {
           chain_buffers.empty() ? cert->cert_buffer() : chain_buffers.back();
       verify_result->is_issued_by_known_root =
           (status & CERT_STATUS_AUTHORITY_INVALID) == 0 &&
-          known_roots_.contains(anchor);
+          known_roots_.contains(std::string(anchor.begin(), anchor.end()));
       if (scoped_refptr<X509Certificate> verified =
               X509Certificate::CreateFromBuffer(cert->cert_buffer(),
                                                 std::move(chain_buffers))) {
@@ -214,8 +215,9 @@ class CertVerifyProcBuiltin : public CertVerifyProc {
   }
 
   const std::unique_ptr<X509_STORE, StoreDeleter> store_;
-  // The DER of each root of the root store.
-  std::set<CertBuffer> known_roots_;
+  // The DER of each root of the root store, as text: g++ 12's optimiser
+  // misreads the byte vectors' comparison as an overread.
+  std::set<std::string> known_roots_;
 };
 
 }  // namespace
