@@ -18,6 +18,26 @@ foreach(_setting ZELK_SERVICE_DOMAIN_1 ZELK_SERVICE_DOMAIN_2)
   endif()
 endforeach()
 
+# The maker's root certificate authority (DER), compiled into the built-in root store. Only the
+# public certificate is committed; its private key is kept by the maker and never enters the tree.
+set(ZELK_ROOT_CERTIFICATE "${PROJECT_SOURCE_DIR}/zelk/resources/certificates/zelkware_root_ca.der"
+    CACHE FILEPATH "The maker's root certificate (DER) for the built-in root store")
+if(NOT EXISTS "${ZELK_ROOT_CERTIFICATE}" OR IS_DIRECTORY "${ZELK_ROOT_CERTIFICATE}")
+  message(FATAL_ERROR "ZELK_ROOT_CERTIFICATE must name a DER certificate file, not \"${ZELK_ROOT_CERTIFICATE}\"")
+endif()
+# The path goes into a C++ string literal.
+if(ZELK_ROOT_CERTIFICATE MATCHES "[\"\\\\\n]")
+  message(FATAL_ERROR "ZELK_ROOT_CERTIFICATE must not hold quotes, backslashes or line breaks")
+endif()
+file(READ "${ZELK_ROOT_CERTIFICATE}" _zelk_root_hex HEX)
+# A DER certificate is one SEQUENCE (0x30) with a long-form length; anything else (PEM text, an
+# empty file) is refused here rather than by the root store at run time.
+if(NOT _zelk_root_hex MATCHES "^308[1-4]")
+  message(FATAL_ERROR "ZELK_ROOT_CERTIFICATE is not a DER certificate: ${ZELK_ROOT_CERTIFICATE}")
+endif()
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," ZELK_ROOT_CERTIFICATE_DER_BYTES "${_zelk_root_hex}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZELK_ROOT_CERTIFICATE}")
+
 set(ZELK_PRODUCT_SETTINGS_DIR ${CMAKE_BINARY_DIR}/gen)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/product_settings.h.in
                ${ZELK_PRODUCT_SETTINGS_DIR}/zelk/buildflags/product_settings.h @ONLY)

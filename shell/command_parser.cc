@@ -677,7 +677,8 @@ const CommandEntry* CommandTable::Find(std::string_view name) const {
 std::string CommandTable::UsageOf(const CommandEntry& entry) {
   std::string usage = entry.name;
   for (const ArgSpec& spec : entry.args) {
-    usage += " " + ArgUsage(spec);
+    usage += ' ';
+    usage += ArgUsage(spec);
   }
   return usage;
 }

@@ -815,6 +815,75 @@ TEST_F(ShellE2ETest, TabsOpenSelectHideAndCloseAsInOneWindow) {
   EXPECT_EQ(left[0].GetDict().FindBool("selected"), true);
 }
 
+TEST_F(ShellE2ETest, ClosingATabKeepsOrMovesTheSelectionAsATabStripDoes) {
+  const ShellRun run = RunShell(
+      "extension set connected true\n"
+      "tab new https://a.example/\n"
+      "tab new https://b.example/\n"
+      "tab new https://c.example/\n"
+      "tab new https://d.example/\n"
+      "tab select 1\n"
+      // A tab before the selected one: the selection stays on its tab.
+      "tab close 0\n"
+      "tabs\n"
+      // The selected tab: the one before takes its place and is shown.
+      "tab select 2\n"
+      "tab close 2\n"
+      "tabs\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  const struct {
+    size_t tabs_result;
+    std::vector<std::string> urls;
+    size_t selected;
+  } kCases[] = {
+      {0,
+       {"https://b.example/", "https://c.example/", "https://d.example/"},
+       0},
+      {1, {"https://b.example/", "https://c.example/"}, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tabs_result);
+    const base::Value::Dict* tabs = run.Result("tabs", c.tabs_result);
+    ASSERT_TRUE(tabs);
+    const base::Value::List& list = *tabs->FindList("tabs");
+    ASSERT_EQ(list.size(), c.urls.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(*list[i].GetDict().FindString("url"), c.urls[i]);
+      EXPECT_EQ(list[i].GetDict().FindBool("selected"), i == c.selected);
+      EXPECT_EQ(*list[i].GetDict().FindString("visibility"),
+                i == c.selected ? "visible" : "hidden");
+    }
+  }
+}
+
+TEST_F(ShellE2ETest, ConfigurationStateIsPrintedAfterTheCommandThatChangedIt) {
+  const ShellRun run = RunShell(
+      "config\n"
+      "extension set connected true\n"
+      "config\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  // Unchanged by the first command: nothing is printed after it.
+  for (const base::Value::Dict* event : EventsAfterResult(run, 0)) {
+    EXPECT_NE(*event->FindString("event"), "config_state");
+  }
+  // The write loads the configuration; its new state follows the write's
+  // result, once.
+  std::vector<const base::Value::Dict*> states;
+  for (const base::Value::Dict* event : EventsAfterResult(run, 1)) {
+    if (*event->FindString("event") == "config_state") {
+      states.push_back(event);
+    }
+  }
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]->FindBool("loaded"), true);
+  EXPECT_EQ(states[0]->FindBool("listening"), true);
+  EXPECT_EQ(run.Events("config_state").size(), 2u);
+}
+
 TEST_F(ShellE2ETest, TabAndPageCommandsWithoutTheirTabGiveClearErrors) {
   // Connected, so the new tab shows its page and not the blocked page.
   const ShellRun run = RunShell(

@@ -119,18 +119,18 @@ class AiEntryPointsTest : public test::ConfigTestBase {
                     /*eligible=*/false));
           }));
     }
-    std::vector<base::Feature> disabled;
+    std::string disabled;
     if (!platform.entry_point_feature) {
-      disabled.push_back(omnibox::kAiModeOmniboxEntryPoint);
+      disabled += std::string(omnibox::kAiModeOmniboxEntryPoint.name) + ",";
     }
     if (!platform.composebox_feature) {
-      disabled.push_back(ntp_features::kNtpComposebox);
+      disabled += std::string(ntp_features::kNtpComposebox.name) + ",";
     }
-    // Only when needed: scoped feature lists must end in the reverse order of
-    // their making, and a test may hold one of its own around the cases.
+    // Only when needed: a scoped feature list replaces the process's whole
+    // list, and a test may hold one of its own around the cases.
     if (!disabled.empty()) {
       features_.emplace();
-      features_->InitWithFeatures({}, disabled);
+      features_->InitFromCommandLine("", disabled);
     }
     return profile;
   }
@@ -367,9 +367,9 @@ TEST_F(AiEntryPointsTest, NewTabPageComposeValuesFollowTheConfiguration) {
 TEST_F(AiEntryPointsTest, NewTabPageNeighbouringValuesKeepThePlatformSettings) {
   // The neighbours' features turned the other way round than by default.
   base::test::ScopedFeatureList features;
-  features.InitWithFeatures(
-      {ntp_features::kNtpComposeboxContextMenuMultiTabSelection},
-      {ntp_features::kNtpComposeboxContextMenuTabPreviews});
+  features.InitFromCommandLine(
+      ntp_features::kNtpComposeboxContextMenuMultiTabSelection.name,
+      ntp_features::kNtpComposeboxContextMenuTabPreviews.name);
   for (ConfigState state : {ConfigState::kNone, ConfigState::kLoaded}) {
     SCOPED_TRACE(ToString(state));
     TearDown();

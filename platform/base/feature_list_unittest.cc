@@ -1,7 +1,9 @@
 #include "base/feature_list.h"
 
-#include "base/metrics/histogram_functions.h"
-#include "base/test/metrics/histogram_tester.h"
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "base/test/scoped_feature_list.h"
 #include "gtest/gtest.h"
 
@@ -11,37 +13,51 @@ namespace {
 BASE_FEATURE(kOnByDefault, "TestOnByDefault", FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kOffByDefault, "TestOffByDefault", FEATURE_DISABLED_BY_DEFAULT);
 
-TEST(FeatureListTest, ScopedOverridesWinAndEndWithTheirScope) {
+TEST(FeatureListTest, DefaultStateWithoutAList) {
+  std::unique_ptr<FeatureList> saved = FeatureList::ClearInstanceForTesting();
   EXPECT_TRUE(FeatureList::IsEnabled(kOnByDefault));
   EXPECT_FALSE(FeatureList::IsEnabled(kOffByDefault));
-  {
-    test::ScopedFeatureList outer;
-    outer.InitWithFeatures({kOffByDefault}, {kOnByDefault});
-    EXPECT_FALSE(FeatureList::IsEnabled(kOnByDefault));
-    EXPECT_TRUE(FeatureList::IsEnabled(kOffByDefault));
-    {
-      test::ScopedFeatureList inner;
-      inner.InitAndEnableFeature(kOnByDefault);
-      EXPECT_TRUE(FeatureList::IsEnabled(kOnByDefault));
-      EXPECT_TRUE(FeatureList::IsEnabled(kOffByDefault));
-    }
-    // The inner scope restores the outer one's overrides, not the defaults.
-    EXPECT_FALSE(FeatureList::IsEnabled(kOnByDefault));
-  }
-  EXPECT_TRUE(FeatureList::IsEnabled(kOnByDefault));
-  EXPECT_FALSE(FeatureList::IsEnabled(kOffByDefault));
+  FeatureList::RestoreInstanceForTesting(std::move(saved));
 }
 
-TEST(HistogramTesterTest, CountsOnlySamplesRecordedSinceItWasMade) {
-  UmaHistogramBoolean("Test.Boolean", true);
-  HistogramTester histograms;
-  EXPECT_EQ(histograms.GetTotalCount("Test.Boolean"), 0);
-  UmaHistogramBoolean("Test.Boolean", false);
-  UmaHistogramBoolean("Test.Boolean", false);
-  EXPECT_EQ(histograms.GetBucketCount("Test.Boolean", 0), 2);
-  EXPECT_EQ(histograms.GetBucketCount("Test.Boolean", 1), 0);
-  histograms.ExpectUniqueSample("Test.Boolean", false, 2);
-  EXPECT_EQ(histograms.GetTotalCount("Test.Other"), 0);
+TEST(FeatureListTest, SwitchListsOverrideDefaults) {
+  struct Case {
+    const char* enable;
+    const char* disable;
+    bool on_by_default;
+    bool off_by_default;
+  } cases[] = {
+      {"", "", true, false},
+      {"", "TestOnByDefault", false, false},
+      {"TestOffByDefault", "", true, true},
+      {" TestOffByDefault , Other", "Another,,TestOnByDefault ", false, true},
+      // The enable list is read first and the first override wins.
+      {"TestOnByDefault", "TestOnByDefault", true, false},
+      // Names are matched whole and by case.
+      {"", "testonbydefault,TestOnBy", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.enable) + " | " + c.disable);
+    test::ScopedFeatureList features;
+    features.InitFromCommandLine(c.enable, c.disable);
+    EXPECT_EQ(FeatureList::IsEnabled(kOnByDefault), c.on_by_default);
+    EXPECT_EQ(FeatureList::IsEnabled(kOffByDefault), c.off_by_default);
+  }
+}
+
+TEST(FeatureListTest, ScopedListGivesTheProcessListBack) {
+  test::ScopedFeatureList outer;
+  outer.InitAndDisableFeature(kOnByDefault);
+  {
+    test::ScopedFeatureList inner;
+    inner.InitAndEnableFeature(kOffByDefault);
+    EXPECT_TRUE(FeatureList::IsEnabled(kOnByDefault));
+    EXPECT_TRUE(FeatureList::IsEnabled(kOffByDefault));
+  }
+  EXPECT_FALSE(FeatureList::IsEnabled(kOnByDefault));
+  EXPECT_FALSE(FeatureList::IsEnabled(kOffByDefault));
+  outer.Reset();
+  EXPECT_TRUE(FeatureList::IsEnabled(kOnByDefault));
 }
 
 }  // namespace

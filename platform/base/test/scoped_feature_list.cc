@@ -1,38 +1,42 @@
 #include "base/test/scoped_feature_list.h"
 
+#include <utility>
+
 #include "base/check.h"
-#include "base/feature_list_overrides.h"
 
 namespace base::test {
 
 ScopedFeatureList::ScopedFeatureList() = default;
 
 ScopedFeatureList::~ScopedFeatureList() {
-  if (saved_) {
-    internal::FeatureOverrides() = std::move(*saved_);
-  }
+  Reset();
 }
 
-void ScopedFeatureList::InitWithFeatures(
-    const std::vector<Feature>& enabled_features,
-    const std::vector<Feature>& disabled_features) {
-  CHECK(!saved_) << "a ScopedFeatureList is initialised once";
-  std::map<std::string, bool>& overrides = internal::FeatureOverrides();
-  saved_ = overrides;
-  for (const Feature& feature : enabled_features) {
-    overrides[feature.name] = true;
-  }
-  for (const Feature& feature : disabled_features) {
-    overrides[feature.name] = false;
-  }
+void ScopedFeatureList::InitFromCommandLine(std::string_view enable_features,
+                                            std::string_view disable_features) {
+  CHECK(!init_called_) << "a scoped feature list is initialised once";
+  init_called_ = true;
+  original_feature_list_ = FeatureList::ClearInstanceForTesting();
+  auto feature_list = std::make_unique<FeatureList>();
+  feature_list->InitFromCommandLine(enable_features, disable_features);
+  FeatureList::SetInstance(std::move(feature_list));
 }
 
 void ScopedFeatureList::InitAndEnableFeature(const Feature& feature) {
-  InitWithFeatures({feature}, {});
+  InitFromCommandLine(feature.name, "");
 }
 
 void ScopedFeatureList::InitAndDisableFeature(const Feature& feature) {
-  InitWithFeatures({}, {feature});
+  InitFromCommandLine("", feature.name);
+}
+
+void ScopedFeatureList::Reset() {
+  if (!init_called_) {
+    return;
+  }
+  init_called_ = false;
+  FeatureList::ClearInstanceForTesting();
+  FeatureList::RestoreInstanceForTesting(std::move(original_feature_list_));
 }
 
 }  // namespace base::test

@@ -1,15 +1,12 @@
-// Mirrors the platform's base::test::ScopedFeatureList: while it lives, the
-// features given to InitWithFeatures are enabled or disabled whatever their
-// defaults; its destruction restores the overrides that were in force before.
-// UI-thread tests only (nothing is locked). Left out: feature parameters and
-// field trials.
+// Mirrors the platform's base::test::ScopedFeatureList: a test puts a feature
+// list of its own in place of the process's for the life of the object, and
+// the process's comes back afterwards. Left out: field-trial parameters and
+// nesting over another scoped list's features.
 #ifndef BASE_TEST_SCOPED_FEATURE_LIST_H_
 #define BASE_TEST_SCOPED_FEATURE_LIST_H_
 
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
+#include <memory>
+#include <string_view>
 
 #include "base/feature_list.h"
 
@@ -22,13 +19,18 @@ class ScopedFeatureList {
   ScopedFeatureList& operator=(const ScopedFeatureList&) = delete;
   ~ScopedFeatureList();
 
-  void InitWithFeatures(const std::vector<Feature>& enabled_features,
-                        const std::vector<Feature>& disabled_features);
+  // Each may be called once; the lists read as the switches do.
+  void InitFromCommandLine(std::string_view enable_features,
+                           std::string_view disable_features);
   void InitAndEnableFeature(const Feature& feature);
   void InitAndDisableFeature(const Feature& feature);
 
+  // Gives the process its own list back.
+  void Reset();
+
  private:
-  std::optional<std::map<std::string, bool>> saved_;
+  bool init_called_ = false;
+  std::unique_ptr<FeatureList> original_feature_list_;
 };
 
 }  // namespace base::test

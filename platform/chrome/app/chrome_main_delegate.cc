@@ -1,8 +1,12 @@
 #include "chrome/app/chrome_main_delegate.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "base/base_switches.h"
 #include "base/command_line.h"
+#include "base/feature_list.h"
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/path_service.h"
@@ -48,6 +52,21 @@ void ChromeMainDelegate::PreSandboxStartup() {
       is_browser_process ? logging::DELETE_OLD_LOG_FILE
                          : logging::APPEND_TO_OLD_LOG_FILE;
   logging::InitChromeLogging(command_line, file_state);
+}
+
+std::optional<int> ChromeMainDelegate::PostEarlyInitialization() {
+  // A list already in place is a test's own, set up before start-up.
+  if (base::FeatureList::GetInstance()) {
+    return std::nullopt;
+  }
+  const base::CommandLine& command_line =
+      *base::CommandLine::ForCurrentProcess();
+  auto feature_list = std::make_unique<base::FeatureList>();
+  feature_list->InitFromCommandLine(
+      command_line.GetSwitchValueASCII(switches::kEnableFeatures),
+      command_line.GetSwitchValueASCII(switches::kDisableFeatures));
+  base::FeatureList::SetInstance(std::move(feature_list));
+  return std::nullopt;
 }
 
 std::unique_ptr<content::BrowserMainParts>

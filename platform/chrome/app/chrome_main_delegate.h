@@ -1,8 +1,9 @@
 // Mirrors the platform's chrome/app/chrome_main_delegate.h: the browser's
 // start-up steps that run in every process before its sandbox is entered.
 // Carries the basic start-up (path keys), the pre-sandbox step (user data
-// directory and logging set-up) and the browser's main parts. Leaves out crash
-// reporting, resource bundles, feature lists and the sandbox itself.
+// directory and logging set-up), the feature list from the switches and the
+// browser's main parts. Leaves out crash reporting, resource bundles, field
+// trials and the sandbox itself.
 #ifndef CHROME_APP_CHROME_MAIN_DELEGATE_H_
 #define CHROME_APP_CHROME_MAIN_DELEGATE_H_
 
@@ -29,6 +30,9 @@ class ChromeMainDelegate : public content::ContentMainDelegate {
   // Applies "--user-data-dir" and sets logging up. Needs the process's command
   // line.
   void PreSandboxStartup() override;
+  // Installs the process's feature list from "enable-features" and
+  // "disable-features".
+  std::optional<int> PostEarlyInitialization() override;
   // ChromeBrowserMainParts.
   std::unique_ptr<content::BrowserMainParts> CreateBrowserMainParts() override;
 

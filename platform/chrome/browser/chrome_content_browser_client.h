@@ -1,9 +1,12 @@
 // Mirrors the platform's ChromeContentBrowserClient: the browser's
 // content::ContentBrowserClient. Only the throttles it adds to every
-// navigation. Left out: the platform's own throttles (none of them is part of
-// the stand-in) and every other hook of the client.
+// navigation and the browser's default user agent. Left out: the platform's own
+// throttles (none of them is part of the stand-in) and every other hook of the
+// client.
 #ifndef CHROME_BROWSER_CHROME_CONTENT_BROWSER_CLIENT_H_
 #define CHROME_BROWSER_CHROME_CONTENT_BROWSER_CLIENT_H_
+
+#include <string>
 
 #include "content/public/browser/content_browser_client.h"
 
@@ -18,6 +21,7 @@ class ChromeContentBrowserClient : public content::ContentBrowserClient {
   // content::ContentBrowserClient:
   void CreateThrottlesForNavigation(
       content::NavigationThrottleRegistry& registry) override;
+  std::string GetUserAgent() override;
 };
 
 #endif  // CHROME_BROWSER_CHROME_CONTENT_BROWSER_CLIENT_H_

@@ -18,6 +18,10 @@ std::optional<int> ContentMainDelegate::BasicStartupComplete() {
   return std::nullopt;
 }
 
+std::optional<int> ContentMainDelegate::PostEarlyInitialization() {
+  return std::nullopt;
+}
+
 std::unique_ptr<BrowserMainParts>
 ContentMainDelegate::CreateBrowserMainParts() {
   return std::make_unique<BrowserMainParts>();
@@ -45,6 +49,10 @@ int ContentMain(ContentMainParams params) {
   if (!process_type.empty()) {
     LOG(ERROR) << "Unknown process type " << process_type;
     return RESULT_CODE_KILLED;
+  }
+  if (std::optional<int> exit_code =
+          params.delegate->PostEarlyInitialization()) {
+    return *exit_code;
   }
 
   MainFunctionParams main_params(&command_line);

@@ -2,7 +2,7 @@
 // into the start-up that every process of the browser runs. Only the browser
 // process exists here, so the delegate also hands out the browser's main parts
 // (the platform asks the embedder's ContentBrowserClient for them). Left out:
-// sandbox, zygote, child-process and feature-list hooks.
+// sandbox, zygote and child-process hooks.
 #ifndef CONTENT_PUBLIC_APP_CONTENT_MAIN_DELEGATE_H_
 #define CONTENT_PUBLIC_APP_CONTENT_MAIN_DELEGATE_H_
 
@@ -26,6 +26,10 @@ class ContentMainDelegate {
 
   // Before the process would enter its sandbox.
   virtual void PreSandboxStartup() {}
+
+  // In the browser process, before its main runs: the embedder sets up its
+  // feature list here. An exit code ends start-up; none means go on.
+  virtual std::optional<int> PostEarlyInitialization();
 
   virtual std::unique_ptr<BrowserMainParts> CreateBrowserMainParts();
 };

@@ -7,4 +7,8 @@ ContentBrowserClient::~ContentBrowserClient() = default;
 void ContentBrowserClient::CreateThrottlesForNavigation(
     NavigationThrottleRegistry& /*registry*/) {}
 
+std::string ContentBrowserClient::GetUserAgent() {
+  return std::string();
+}
+
 }  // namespace content
