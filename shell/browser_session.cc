@@ -246,6 +246,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterTabCommands(*commands);
     RegisterBlockedPageCommands(*commands);
     RegisterNetworkCommands(*commands);
+    RegisterCertificateCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();
