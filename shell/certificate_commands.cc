@@ -1,17 +1,16 @@
 // The commands of the browser's network identity: how its certificate
 // verifier judges a chain, and the user agent it names itself with.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "base/command_line.h"
 #include "base/files/file_path.h"
-#include "base/files/file_util.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
@@ -38,7 +37,7 @@ namespace {
 constexpr char kTestRootSwitch[] = "test-root";
 
 // The chain reader's own limit, told before it refuses silently.
-constexpr int64_t kMaxCertificateFileSize = 1 << 20;
+constexpr off_t kMaxCertificateFileSize = 1 << 20;
 
 constexpr struct {
   net::CertStatus bit;
@@ -66,23 +65,32 @@ net::CertificateList& TestRoots() {
 // first.
 scoped_refptr<net::X509Certificate> ReadCertificates(const base::FilePath& path,
                                                      std::string* error) {
-  const int fd = open(path.value().c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string reading =
+      "cannot read the certificate file " + path.value();
+  struct stat info;
+  if (stat(path.value().c_str(), &info) != 0) {
+    *error = reading + ": " + strerror(errno);
+    return nullptr;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    *error = reading + ": it is a directory";
+    return nullptr;
+  }
+  // A pipe or a device could keep the session waiting for ever.
+  if (!S_ISREG(info.st_mode)) {
+    *error = reading + ": it is not a regular file";
+    return nullptr;
+  }
+  if (info.st_size > kMaxCertificateFileSize) {
+    *error = reading + ": it is larger than 1 MiB";
+    return nullptr;
+  }
+  const int fd = open(path.value().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    *error = "cannot read the certificate file " + path.value() + ": " +
-             strerror(errno);
+    *error = reading + ": " + strerror(errno);
     return nullptr;
   }
   close(fd);
-  if (base::DirectoryExists(path)) {
-    *error = "cannot read the certificate file " + path.value() +
-             ": it is a directory";
-    return nullptr;
-  }
-  int64_t size = 0;
-  if (base::GetFileSize(path, &size) && size > kMaxCertificateFileSize) {
-    *error = "the certificate file " + path.value() + " is larger than 1 MiB";
-    return nullptr;
-  }
   scoped_refptr<net::X509Certificate> certificates =
       net::CreateCertificateChainFromFile(
           path.DirName(), path.BaseName().value(),

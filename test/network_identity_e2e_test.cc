@@ -4,6 +4,7 @@
 // and the user agent that "ua" reports under the switches that shape it.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -313,6 +314,9 @@ TEST_F(NetworkIdentityE2ETest, BadChainFilesGetClearErrors) {
   net::CertBuilder::Chain chain =
       net::CertBuilder::CreateSimpleChain("Zelkware Ltd.");
   const std::string leaf_pem = ToPem(chain.leaf->GetDER(), "CERTIFICATE");
+  // Nobody writes to it: reading it would wait for ever.
+  const base::FilePath fifo = temp_dir_.GetPath().Append("pipe.pem");
+  ASSERT_EQ(mkfifo(fifo.value().c_str(), 0600), 0);
   std::string damaged = leaf_pem;
   damaged[damaged.size() / 2] = '*';
 
@@ -324,6 +328,10 @@ TEST_F(NetworkIdentityE2ETest, BadChainFilesGetClearErrors) {
       {"missing file", temp_dir_.GetPath().Append("missing.pem").value(),
        "No such file or directory"},
       {"a directory", temp_dir_.GetPath().value(), "is a directory"},
+      {"a pipe", fifo.value(), "is not a regular file"},
+      {"too large",
+       WriteFile("large.pem", leaf_pem + std::string(1 << 20, '\n')).value(),
+       "is larger than 1 MiB"},
       {"a key, not a certificate",
        WriteFile("key.pem", ToPem(std::string(121, '\x5a'), "PRIVATE KEY"))
            .value(),
