@@ -247,6 +247,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterBlockedPageCommands(*commands);
     RegisterNetworkCommands(*commands);
     RegisterAiCommands(*commands);
+    RegisterCertificateCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

@@ -5,7 +5,12 @@
 #ifndef SHELL_COMMAND_AREAS_H_
 #define SHELL_COMMAND_AREAS_H_
 
+#include <string>
 #include <string_view>
+
+namespace base {
+class CommandLine;
+}  // namespace base
 
 namespace zelk::shell {
 
@@ -24,8 +29,16 @@ void RegisterBlockedPageCommands(CommandTable& table);
 void RegisterNetworkCommands(CommandTable& table);
 // ai (ai_commands.cc).
 void RegisterAiCommands(CommandTable& table);
+// cert verify, ua (certificate_commands.cc).
+void RegisterCertificateCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);
+
+// Reads the root of each --test-root=PEM_FILE of `command_line` (one
+// certificate a file), which "cert verify" then counts as known roots beside
+// the built-in store's. Returns the error to refuse the command line with, or
+// empty.
+std::string LoadTestRoots(const base::CommandLine& command_line);
 
 // A profile name is one folder directly inside the user data directory:
 // letters, digits, '.', '_' and '-', not "." or "..", at most 64 characters.

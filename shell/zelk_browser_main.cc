@@ -14,6 +14,7 @@
 #include "content/public/app/content_main.h"
 #include "net/base/network_change_notifier_passive.h"
 #include "shell/browser_session.h"
+#include "shell/command_areas.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
 
@@ -29,12 +30,15 @@ constexpr int kExitUsage = 2;
 void PrintUsage(FILE* out) {
   fputs(
       "Usage: zelk_browser [--user-data-dir=DIR] [--script=FILE] [--json] "
+      "[--test-root=PEM_FILE ...] "
       "[browser switches...]\n"
       "Starts the browser and runs the commands of FILE (standard input "
       "without --script), one a line.\n"
       "  --user-data-dir=DIR  the browser's user data directory (default: "
       "$XDG_CONFIG_HOME/zelk-browser, else ~/.config/zelk-browser)\n"
       "  --script=FILE        reads the commands from FILE\n"
+      "  --test-root=PEM_FILE a root that \"cert verify\" counts as known, "
+      "as the built-in store's (may be given more than once)\n"
       "  --json               prints one JSON object a line\n"
       "  --help               prints this text\n\n",
       out);
@@ -66,6 +70,12 @@ int main(int argc, const char** argv) {
     output.PrintError("zelk_browser", "unexpected argument \"" +
                                           command_line.GetArgs().front() +
                                           "\" (see --help)");
+    return kExitUsage;
+  }
+
+  const std::string test_roots_error = zelk::shell::LoadTestRoots(command_line);
+  if (!test_roots_error.empty()) {
+    output.PrintError("zelk_browser", test_roots_error);
     return kExitUsage;
   }
 
