@@ -12,6 +12,7 @@ namespace chrome {
 void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(prefs::kProfileLastUsed, std::string());
   registry->RegisterBooleanPref(prefs::kBrowserGuestModeEnabled, true);
+  registry->RegisterBooleanPref(prefs::kDevToolsRemoteDebuggingAllowed, true);
 }
 
 void RegisterProfilePrefs(
@@ -19,6 +20,7 @@ void RegisterProfilePrefs(
   // The keyed services' own preferences (the extension system's among them) are
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
+  registry->RegisterListPref(prefs::kUrlBlocklist);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
