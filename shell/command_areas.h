@@ -7,9 +7,12 @@
 
 #include <string_view>
 
+#include "base/files/file_path.h"
+
 namespace zelk::shell {
 
 class CommandTable;
+class ShellOutput;
 
 // extension set|remove|get, config, newtab, pinned
 // (configuration_commands.cc).
@@ -20,10 +23,17 @@ void RegisterProfileCommands(CommandTable& table);
 void RegisterTabCommands(CommandTable& table);
 // page connect|state (blocked_page_commands.cc).
 void RegisterBlockedPageCommands(CommandTable& table);
+// devtools open|allowed (devtools_commands.cc).
+void RegisterDevToolsCommands(CommandTable& table);
 // network offline|online (network_commands.cc).
 void RegisterNetworkCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);
+
+// The start-up's event "remote_debugging": whether the remote-debugging server
+// listens, and on which port (devtools_commands.cc).
+void PrintRemoteDebuggingState(ShellOutput& output,
+                               const base::FilePath& user_data_dir);
 
 // A profile name is one folder directly inside the user data directory:
 // letters, digits, '.', '_' and '-', not "." or "..", at most 64 characters.
