@@ -3,7 +3,11 @@
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
+#include <array>
 #include <atomic>
+#include <charconv>
+#include <cstring>
+#include <span>
 
 #include "base/check.h"
 #include "zelk/buildflags/devtools_password_base.h"
@@ -19,33 +23,63 @@ constexpr DevToolsPasswordBase kBuildBase = {kDevToolsPasswordBasePieces,
 
 std::atomic<const DevToolsPasswordBase*> g_base_for_testing{nullptr};
 
-// Erases the assembled base when the computation is done, so the text in the
-// clear lives only for the length of one digest.
-class AssembledBase {
- public:
-  explicit AssembledBase(const DevToolsPasswordBase& base) {
-    text_.reserve(kBaseLength + 20);
-    for (const auto& piece : base.pieces) {
-      for (uint8_t byte : piece) {
-        text_.push_back(static_cast<char>(byte ^ base.mask));
-      }
-    }
+using Digest = std::array<uint8_t, SHA256_DIGEST_LENGTH>;
+
+// The digest of the base and `time`'s day number into `digest`. The base is
+// assembled on the stack and erased once digested, so the text in the clear
+// lives only for the length of one digest.
+void ComputeDigest(base::Time time, Digest& digest) {
+  const DevToolsPasswordBase* base = g_base_for_testing.load();
+  const DevToolsPasswordBase& stored = base ? *base : kBuildBase;
+  // The base, then the day number (at most 20 characters).
+  uint8_t input[kBaseLength + 20];
+  static_assert(sizeof(stored.pieces) == kBaseLength);
+  const uint8_t mask = stored.mask;
+  memcpy(input, stored.pieces.data(), kBaseLength);
+  for (uint8_t& byte : std::span(input, kBaseLength)) {
+    byte ^= mask;
   }
-  AssembledBase(const AssembledBase&) = delete;
-  AssembledBase& operator=(const AssembledBase&) = delete;
-  ~AssembledBase() { OPENSSL_cleanse(text_.data(), text_.size()); }
+  char* const day_begin = reinterpret_cast<char*>(input) + kBaseLength;
+  const std::to_chars_result day =
+      std::to_chars(day_begin, reinterpret_cast<char*>(input) + sizeof(input),
+                    internal::devtools_password_day_number(time));
+  SHA256(input, kBaseLength + static_cast<size_t>(day.ptr - day_begin),
+         digest.data());
+  OPENSSL_cleanse(input, sizeof(input));
+}
 
-  std::string& text() { return text_; }
+// The value of each lowercase hexadecimal digit; -1 for every other byte.
+constexpr std::array<int8_t, 256> kHexValues = [] {
+  std::array<int8_t, 256> values;
+  values.fill(-1);
+  for (int digit = 0; digit < 10; ++digit) {
+    values['0' + digit] = static_cast<int8_t>(digit);
+  }
+  for (int digit = 0; digit < 6; ++digit) {
+    values['a' + digit] = static_cast<int8_t>(10 + digit);
+  }
+  return values;
+}();
 
- private:
-  std::string text_;
-};
+int LowercaseHexValue(char c) {
+  return kHexValues[static_cast<uint8_t>(c)];
+}
 
-bool EqualsInConstantTime(std::string_view typed, const std::string& expected) {
-  // The length is no secret (always 64); the bytes are compared without an
-  // early exit.
-  return typed.size() == expected.size() &&
-         CRYPTO_memcmp(typed.data(), expected.data(), expected.size()) == 0;
+// The 32 bytes that `typed` spells in lowercase hexadecimal digits, or false
+// when it is not such a text: then it equals no password. Only the typed text
+// decides this, never the password.
+bool DecodeTyped(std::string_view typed, Digest& bytes) {
+  if (typed.size() != 2 * bytes.size()) {
+    return false;
+  }
+  int invalid = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int high = LowercaseHexValue(typed[2 * i]);
+    const int low = LowercaseHexValue(typed[2 * i + 1]);
+    invalid |= high | low;
+    bytes[i] = static_cast<uint8_t>((high << 4) | (low & 0x0f));
+  }
+  return invalid >= 0;
 }
 
 }  // namespace
@@ -60,33 +94,37 @@ int64_t devtools_password_day_number(base::Time time) {
 }  // namespace internal
 
 std::string compute_devtools_password(base::Time time) {
-  const DevToolsPasswordBase* base = g_base_for_testing.load();
-  AssembledBase input(base ? *base : kBuildBase);
-  input.text() += std::to_string(internal::devtools_password_day_number(time));
-
-  uint8_t digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const uint8_t*>(input.text().data()),
-         input.text().size(), digest);
-
+  Digest digest;
+  ComputeDigest(time, digest);
   static constexpr char kHexDigits[] = "0123456789abcdef";
-  std::string password;
-  password.reserve(2 * SHA256_DIGEST_LENGTH);
-  for (uint8_t byte : digest) {
-    password.push_back(kHexDigits[byte >> 4]);
-    password.push_back(kHexDigits[byte & 0x0f]);
+  std::string password(2 * digest.size(), '\0');
+  for (size_t i = 0; i < digest.size(); ++i) {
+    password[2 * i] = kHexDigits[digest[i] >> 4];
+    password[2 * i + 1] = kHexDigits[digest[i] & 0x0f];
   }
-  OPENSSL_cleanse(digest, sizeof(digest));
+  OPENSSL_cleanse(digest.data(), digest.size());
   return password;
 }
 
 bool validate_devtools_password(std::string_view typed) {
-  if (EqualsInConstantTime(typed,
-                           compute_devtools_password(base::Time::Now()))) {
-    return true;
+  // Comparing the digits the user typed, decoded, with the digest is the same
+  // as comparing the texts: the password is the digest in lowercase digits.
+  Digest typed_bytes;
+  if (!DecodeTyped(typed, typed_bytes)) {
+    return false;
   }
-  return EqualsInConstantTime(
-      typed, compute_devtools_password(
-                 base::Time::Now() - base::Microseconds(kMicrosecondsPerDay)));
+  Digest expected;
+  ComputeDigest(base::Time::Now(), expected);
+  bool valid =
+      CRYPTO_memcmp(typed_bytes.data(), expected.data(), expected.size()) == 0;
+  if (!valid) {
+    ComputeDigest(base::Time::Now() - base::Microseconds(kMicrosecondsPerDay),
+                  expected);
+    valid = CRYPTO_memcmp(typed_bytes.data(), expected.data(),
+                          expected.size()) == 0;
+  }
+  OPENSSL_cleanse(expected.data(), expected.size());
+  return valid;
 }
 
 ScopedDevToolsPasswordBaseForTesting::ScopedDevToolsPasswordBaseForTesting(
