@@ -2,6 +2,7 @@
 // opening a window for a tab, whether a tab may be inspected at all, and the
 // remote-debugging server at start-up with "devtools-password".
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,13 @@ constexpr GateCase kGateCases[] = {
     {false, Password::kInvalid, false, false, nullptr, false},
 };
 
+// Stable in test names (the default would print the message pointer).
+void PrintTo(const GateCase& c, std::ostream* os) {
+  *os << "pref=" << c.allowed_pref
+      << " password=" << static_cast<int>(c.password)
+      << " loaded=" << c.profile_loaded;
+}
+
 class RemoteDebuggingGateMatrixTest
     : public RemoteDebuggingGateTest,
       public ::testing::WithParamInterface<GateCase> {};
@@ -233,9 +241,19 @@ TEST_P(RemoteDebuggingGateMatrixTest, Decides) {
   }
 }
 
+std::string GateCaseName(const ::testing::TestParamInfo<GateCase>& info) {
+  const GateCase& c = info.param;
+  static constexpr const char* kPasswords[] = {"NoPassword", "ValidPassword",
+                                               "InvalidPassword"};
+  return std::string(c.allowed_pref ? "Allowed" : "Disallowed") + "_" +
+         kPasswords[static_cast<int>(c.password)] + "_" +
+         (c.profile_loaded ? "ProfileLoaded" : "NoProfile");
+}
+
 INSTANTIATE_TEST_SUITE_P(All,
                          RemoteDebuggingGateMatrixTest,
-                         ::testing::ValuesIn(kGateCases));
+                         ::testing::ValuesIn(kGateCases),
+                         &GateCaseName);
 
 TEST_F(RemoteDebuggingGateTest, AnUnlockedProfileNeedsNoPassword) {
   GetConfig()->set_devtools_enabled_for_session(true);
