@@ -44,3 +44,40 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/product_settings.h.in
 
 add_library(zelk_product_settings INTERFACE)
 target_include_directories(zelk_product_settings INTERFACE ${ZELK_PRODUCT_SETTINGS_DIR})
+
+# The developer-tools password's base text (exactly 39 bytes of printable ASCII) and its one-byte
+# mask (1 to 255). Give them with -D; otherwise they are generated at random once, into this build's
+# cache, so no password is ever committed. Neither is printed: the generated header holds only the
+# masked pieces, in a target of its own that only the password check links.
+include(${CMAKE_CURRENT_LIST_DIR}/devtools_password.cmake)
+if(NOT DEFINED ZELK_DEVTOOLS_PASSWORD_BASE OR NOT DEFINED ZELK_DEVTOOLS_PASSWORD_MASK)
+  zelk_devtools_password_generate(_zelk_generated_base _zelk_generated_mask)
+  if(NOT DEFINED ZELK_DEVTOOLS_PASSWORD_BASE)
+    set(ZELK_DEVTOOLS_PASSWORD_BASE "${_zelk_generated_base}" CACHE STRING
+        "Base text of the developer-tools password (39 bytes of printable ASCII)")
+  endif()
+  if(NOT DEFINED ZELK_DEVTOOLS_PASSWORD_MASK)
+    set(ZELK_DEVTOOLS_PASSWORD_MASK "${_zelk_generated_mask}" CACHE STRING
+        "Mask of the developer-tools password's base text (1 to 255)")
+  endif()
+  unset(_zelk_generated_base)
+  unset(_zelk_generated_mask)
+endif()
+mark_as_advanced(ZELK_DEVTOOLS_PASSWORD_BASE ZELK_DEVTOOLS_PASSWORD_MASK)
+
+# zelk_write_devtools_password_header(<base> <mask> <namespace> <header path>)
+function(zelk_write_devtools_password_header base mask namespace header)
+  zelk_devtools_password_pieces("${base}" "${mask}" ZELK_DEVTOOLS_PASSWORD_PIECES)
+  set(ZELK_DEVTOOLS_PASSWORD_MASK_VALUE ${mask})
+  set(ZELK_DEVTOOLS_PASSWORD_NAMESPACE ${namespace})
+  string(MAKE_C_IDENTIFIER "${namespace}" _guard)
+  string(TOUPPER "ZELK_DEVTOOLS_PASSWORD_BASE_${_guard}_H_" ZELK_DEVTOOLS_PASSWORD_GUARD)
+  configure_file(${ZELK_PRODUCT_SETTINGS_TEMPLATES}/devtools_password_base.h.in ${header} @ONLY)
+endfunction()
+
+set(ZELK_PRODUCT_SETTINGS_TEMPLATES ${CMAKE_CURRENT_LIST_DIR})
+zelk_write_devtools_password_header("${ZELK_DEVTOOLS_PASSWORD_BASE}" "${ZELK_DEVTOOLS_PASSWORD_MASK}"
+  zelk ${ZELK_PRODUCT_SETTINGS_DIR}/devtools_password/zelk/buildflags/devtools_password_base.h)
+add_library(zelk_devtools_password_settings INTERFACE)
+target_include_directories(zelk_devtools_password_settings INTERFACE
+  ${ZELK_PRODUCT_SETTINGS_DIR}/devtools_password)

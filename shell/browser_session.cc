@@ -245,6 +245,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterProfileCommands(*commands);
     RegisterTabCommands(*commands);
     RegisterBlockedPageCommands(*commands);
+    RegisterDevToolsCommands(*commands);
     RegisterNetworkCommands(*commands);
     RegisterAiCommands(*commands);
     RegisterCertificateCommands(*commands);
@@ -271,6 +272,8 @@ void BrowserSession::Run() {
   }
   fields.Set("enabled_extensions", std::move(extensions));
   output_->PrintEvent("browser_started", std::move(fields));
+  PrintRemoteDebuggingState(
+      *output_, g_browser_process->profile_manager()->user_data_dir());
   Watch(profile_);
   OpenToolbar(profile_);
   ReportConfigStates();

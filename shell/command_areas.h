@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_path.h"
+
 namespace base {
 class CommandLine;
 }  // namespace base
@@ -15,6 +17,7 @@ class CommandLine;
 namespace zelk::shell {
 
 class CommandTable;
+class ShellOutput;
 
 // extension set|remove|get, config, newtab, pinned
 // (configuration_commands.cc).
@@ -25,6 +28,8 @@ void RegisterProfileCommands(CommandTable& table);
 void RegisterTabCommands(CommandTable& table);
 // page connect|state (blocked_page_commands.cc).
 void RegisterBlockedPageCommands(CommandTable& table);
+// devtools open|allowed (devtools_commands.cc).
+void RegisterDevToolsCommands(CommandTable& table);
 // network offline|online (network_commands.cc).
 void RegisterNetworkCommands(CommandTable& table);
 // ai (ai_commands.cc).
@@ -39,6 +44,10 @@ void RegisterSessionCommands(CommandTable& table);
 // the built-in store's. Returns the error to refuse the command line with, or
 // empty.
 std::string LoadTestRoots(const base::CommandLine& command_line);
+// The start-up's event "remote_debugging": whether the remote-debugging server
+// listens, and on which port (devtools_commands.cc).
+void PrintRemoteDebuggingState(ShellOutput& output,
+                               const base::FilePath& user_data_dir);
 
 // A profile name is one folder directly inside the user data directory:
 // letters, digits, '.', '_' and '-', not "." or "..", at most 64 characters.

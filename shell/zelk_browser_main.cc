@@ -40,7 +40,13 @@ void PrintUsage(FILE* out) {
       "  --test-root=PEM_FILE a root that \"cert verify\" counts as known, "
       "as the built-in store's (may be given more than once)\n"
       "  --json               prints one JSON object a line\n"
-      "  --help               prints this text\n\n",
+      "  --help               prints this text\n"
+      "Browser switches include:\n"
+      "  --devtools-password=TEXT   unlocks developer tools in the last used "
+      "profile for the session\n"
+      "  --remote-debugging-port=N  starts the remote-debugging server on "
+      "127.0.0.1:N (0: a free port)\n"
+      "  --kiosk                    kiosk mode (no developer tools)\n\n",
       out);
   fputs(zelk::shell::BrowserSession::Commands().GetHelpText().c_str(), out);
 }

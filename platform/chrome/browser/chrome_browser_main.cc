@@ -1,9 +1,12 @@
 #include "chrome/browser/chrome_browser_main.h"
 
+#include <cstdio>
+
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/devtools/remote_debugging_server.h"
 #include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -74,6 +77,19 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
     return RESULT_CODE_PROFILE_UNAVAILABLE;
   }
 
+  // The developer-tools protocol handler: the remote-debugging server, when
+  // the command line asks for it and policy lets it start.
+  RemoteDebuggingServer::ServerOrReason server =
+      RemoteDebuggingServer::GetInstance(g_browser_process->local_state());
+  if (server.has_value()) {
+    remote_debugging_server_ = std::move(server.value());
+  } else if (server.error() ==
+             RemoteDebuggingServer::NotStartedReason::kDisabledByPolicy) {
+    fputs("\nDevTools remote debugging is disallowed by the system admin.\n",
+          stderr);
+    fflush(stderr);
+  }
+
   // The platform's own steps of this stage end with the browser started and
   // the deletion of moved user data scheduled; the stand-in has none of them.
 
@@ -85,6 +101,7 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
 }
 
 void ChromeBrowserMainParts::PostMainMessageLoopRun() {
+  remote_debugging_server_.reset();
   profile_ = nullptr;
   if (browser_process_) {
     browser_process_->StartTearDown();

@@ -9,7 +9,9 @@
 //                      every keyed-service factory, then the last-used
 //                      profile (under "--user-data-dir", or the default
 //                      folder) with its extension system and component
-//                      extensions, then the product log's rotation
+//                      extensions, then the remote-debugging server (when
+//                      asked for and allowed), then the product log's
+//                      rotation
 //   PostMainMessageLoopRun
 //                      the tear-down: profiles and their keyed services shut
 //                      down, preferences committed
@@ -26,6 +28,7 @@
 
 class BrowserProcessImpl;
 class Profile;
+class RemoteDebuggingServer;
 
 // The browser's exit code when the user data directory or the profile cannot
 // be used.
@@ -53,6 +56,8 @@ class ChromeBrowserMainParts : public content::BrowserMainParts {
   std::unique_ptr<BrowserProcessImpl> browser_process_;
   // The profile the browser started with; owned by the profile manager.
   raw_ptr<Profile> profile_ = nullptr;
+  // Listens from start-up until the main loop has run.
+  std::unique_ptr<RemoteDebuggingServer> remote_debugging_server_;
   // The result of start-up so far; 0 is success.
   int result_code_ = content::RESULT_CODE_NORMAL_EXIT;
 };

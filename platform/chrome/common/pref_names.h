@@ -12,6 +12,12 @@ inline constexpr char kProfileLastUsed[] = "profile.last_used";
 // Local state. Whether the guest profile may be opened.
 inline constexpr char kBrowserGuestModeEnabled[] =
     "profile.browser_guest_enabled";
+// Local state. Whether the remote-debugging server may start (policy).
+inline constexpr char kDevToolsRemoteDebuggingAllowed[] =
+    "devtools.remote_debugging.allowed";
+
+// Profile. The URL block list's filters (policy).
+inline constexpr char kUrlBlocklist[] = "policy.url_blocklist";
 
 }  // namespace prefs
 

@@ -14,6 +14,7 @@ namespace chrome {
 void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(prefs::kProfileLastUsed, std::string());
   registry->RegisterBooleanPref(prefs::kBrowserGuestModeEnabled, true);
+  registry->RegisterBooleanPref(prefs::kDevToolsRemoteDebuggingAllowed, true);
 }
 
 void RegisterProfilePrefs(
@@ -23,6 +24,7 @@ void RegisterProfilePrefs(
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
   registry->RegisterBooleanPref(omnibox::kShowAiModeOmniboxButton, true);
   registry->RegisterBooleanPref(ntp_prefs::kNtpToolChipsVisible, true);
+  registry->RegisterListPref(prefs::kUrlBlocklist);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());

@@ -1,0 +1,85 @@
+# The developer-tools password's base text and mask as build settings. The product never holds the
+# base in the clear: the generated header carries three 13-byte pieces, each byte combined by
+# exclusive or with the one-byte mask. Nothing here prints the base or the mask.
+
+# zelk_devtools_password_check(<base> <mask>)
+# Stops the configure step unless <base> is exactly 39 bytes of printable ASCII and <mask> is a
+# decimal number from 1 to 255. The messages never repeat the base.
+function(zelk_devtools_password_check base mask)
+  string(LENGTH "${base}" _length)
+  if(NOT _length EQUAL 39)
+    message(FATAL_ERROR
+      "ZELK_DEVTOOLS_PASSWORD_BASE must be exactly 39 bytes of printable ASCII; it has ${_length}")
+  endif()
+  # Byte by byte: a regular expression would let a multi-byte character through.
+  string(HEX "${base}" _hex)
+  string(REGEX MATCHALL ".." _bytes "${_hex}")
+  foreach(_byte IN LISTS _bytes)
+    math(EXPR _value "0x${_byte}")
+    if(_value LESS 32 OR _value GREATER 126)
+      message(FATAL_ERROR
+        "ZELK_DEVTOOLS_PASSWORD_BASE must be exactly 39 bytes of printable ASCII; "
+        "it holds a byte outside space to '~'")
+    endif()
+  endforeach()
+  if(NOT "${mask}" MATCHES "^[0-9]+$" OR "${mask}" MATCHES "^0" OR "${mask}" GREATER 255)
+    message(FATAL_ERROR
+      "ZELK_DEVTOOLS_PASSWORD_MASK must be a decimal number from 1 to 255")
+  endif()
+endfunction()
+
+# zelk_devtools_password_pieces(<base> <mask> <out>)
+# Sets <out> to the C++ initializer of the three masked pieces: {{0x..., ...}, {...}, {...}}.
+function(zelk_devtools_password_pieces base mask out)
+  zelk_devtools_password_check("${base}" "${mask}")
+  string(HEX "${base}" _hex)
+  string(REGEX MATCHALL ".." _bytes "${_hex}")
+  set(_pieces "")
+  set(_piece "")
+  set(_count 0)
+  foreach(_byte IN LISTS _bytes)
+    math(EXPR _masked "0x${_byte} ^ ${mask}" OUTPUT_FORMAT HEXADECIMAL)
+    if(_piece STREQUAL "")
+      set(_piece "${_masked}")
+    else()
+      string(APPEND _piece ", ${_masked}")
+    endif()
+    math(EXPR _count "${_count} + 1")
+    if(_count EQUAL 13)
+      list(APPEND _pieces "{${_piece}}")
+      set(_piece "")
+      set(_count 0)
+    endif()
+  endforeach()
+  list(JOIN _pieces ", " _joined)
+  set(${out} "{${_joined}}" PARENT_SCOPE)
+endfunction()
+
+# zelk_devtools_password_generate(<base out> <mask out>)
+# A random base (39 letters and digits) and mask (1 to 255) from the system's random source.
+function(zelk_devtools_password_generate base_out mask_out)
+  set(_alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+  set(_base "")
+  set(_mask "")
+  string(LENGTH "${_base}" _length)
+  while(_length LESS 39 OR _mask STREQUAL "")
+    file(READ /dev/urandom _random LIMIT 64 HEX)
+    string(REGEX MATCHALL ".." _bytes "${_random}")
+    foreach(_byte IN LISTS _bytes)
+      math(EXPR _value "0x${_byte}")
+      if(_mask STREQUAL "")
+        if(NOT _value EQUAL 0)
+          set(_mask ${_value})
+        endif()
+      elseif(_length LESS 39 AND _value LESS 248)
+        # 248 = 4 * 62: what is left over would favour the first letters.
+        math(EXPR _index "${_value} % 62")
+        string(SUBSTRING "${_alphabet}" ${_index} 1 _char)
+        string(APPEND _base "${_char}")
+        math(EXPR _length "${_length} + 1")
+      endif()
+    endforeach()
+  endwhile()
+  set(${base_out} "${_base}" PARENT_SCOPE)
+  set(${mask_out} "${_mask}" PARENT_SCOPE)
+endfunction()
