@@ -45,9 +45,9 @@ const char* VisibilityName(content::Visibility visibility) {
 }
 
 SessionTab::SessionTab(BrowserSession* session,
-                       std::unique_ptr<content::WebContents> contents)
-    : session_(session), contents_(std::move(contents)) {
-  Observe(contents_.get());
+                       content::WebContents* contents)
+    : session_(session), contents_(contents) {
+  Observe(contents_);
 }
 
 SessionTab::~SessionTab() {

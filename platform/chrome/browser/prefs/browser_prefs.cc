@@ -3,6 +3,7 @@
 #include <string>
 
 #include "chrome/common/pref_names.h"
+#include "components/policy/core/common/policy_pref_names.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "zelk/pref_names.h"
@@ -19,6 +20,8 @@ void RegisterProfilePrefs(
   // The keyed services' own preferences (the extension system's among them) are
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
+  registry->RegisterIntegerPref(
+      policy::policy_prefs::kIncognitoModeAvailability, 0);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
