@@ -280,8 +280,8 @@ void BrowserSession::Run() {
     }
   }
   fields.Set("enabled_extensions", std::move(extensions));
-  fields.Set("window", browser_ ? base::Value(WindowFields(browser_))
-                                : base::Value());
+  fields.Set("window",
+             browser_ ? base::Value(WindowFields(browser_)) : base::Value());
   output_->PrintEvent("browser_started", std::move(fields));
   Watch(profile_);
   OpenToolbar(profile_);
@@ -399,8 +399,7 @@ base::Value::Dict BrowserSession::WindowFields(Browser* browser) {
                                         browsers.begin()));
   fields.Merge(ProfileFields(browser->profile()));
   fields.Set("tabs", browser->tab_strip_model()->count());
-  fields.Set("active",
-             BrowserList::GetInstance()->GetLastActive() == browser);
+  fields.Set("active", BrowserList::GetInstance()->GetLastActive() == browser);
   return fields;
 }
 
@@ -455,8 +454,7 @@ int BrowserSession::IndexOf(content::WebContents* web_contents) const {
   return -1;
 }
 
-SessionTab* BrowserSession::SessionTabOf(
-    content::WebContents* contents) const {
+SessionTab* BrowserSession::SessionTabOf(content::WebContents* contents) const {
   for (const std::unique_ptr<SessionTab>& tab : tabs_) {
     if (tab->contents() == contents) {
       return tab.get();
@@ -480,11 +478,10 @@ SessionTab* BrowserSession::OpenTab(const Command& command) {
   if (!browser_) {
     // A tab asked for a profile without a window opens one, as the
     // platform's navigation to a new tab does.
-    browser_ = Browser::Create(
-        Browser::CreateParams(profile_, /*user_gesture=*/true));
+    browser_ =
+        Browser::Create(Browser::CreateParams(profile_, /*user_gesture=*/true));
     if (!browser_) {
-      output_->PrintError(command.name,
-                          "no window can open for this profile");
+      output_->PrintError(command.name, "no window can open for this profile");
       return nullptr;
     }
   }
@@ -528,7 +525,8 @@ SessionTab* BrowserSession::SelectedTab(const Command& command) {
 void BrowserSession::Select(size_t index) {
   TabStripModel* strip = browser_->tab_strip_model();
   const int previous = strip->active_index();
-  if (previous != static_cast<int>(index) && previous != TabStripModel::kNoTab) {
+  if (previous != static_cast<int>(index) &&
+      previous != TabStripModel::kNoTab) {
     strip->GetWebContentsAt(previous)->WasHidden();
   }
   strip->ActivateTabAt(static_cast<int>(index));

@@ -30,9 +30,9 @@ struct FoundPref {
 };
 
 std::string WithArticle(const std::string& type_name) {
-  const bool vowel = !type_name.empty() &&
-                     std::string_view("aeiou").find(type_name[0]) !=
-                         std::string_view::npos;
+  const bool vowel =
+      !type_name.empty() &&
+      std::string_view("aeiou").find(type_name[0]) != std::string_view::npos;
   return (vowel ? "an " : "a ") + type_name;
 }
 
@@ -89,8 +89,7 @@ void PrefSet(BrowserSession& session, const Command& command) {
       base::JSONReader::Read(command.args.GetText("value"));
   if (!value) {
     session.output().PrintError(
-        command.name,
-        "the value is not JSON: " + command.args.GetText("value"),
+        command.name, "the value is not JSON: " + command.args.GetText("value"),
         std::move(fields));
     return;
   }
@@ -98,8 +97,9 @@ void PrefSet(BrowserSession& session, const Command& command) {
   if (value->type() != type) {
     session.output().PrintError(
         command.name,
-        "\"" + name + "\" takes " + WithArticle(base::Value::GetTypeName(type)) +
-            ", not " + WithArticle(base::Value::GetTypeName(value->type())),
+        "\"" + name + "\" takes " +
+            WithArticle(base::Value::GetTypeName(type)) + ", not " +
+            WithArticle(base::Value::GetTypeName(value->type())),
         std::move(fields));
     return;
   }

@@ -111,8 +111,7 @@ void ProfileIncognito(BrowserSession& session, const Command& command) {
     // The incognito gate refused: the session still shows what a profile off
     // the record is like, in one that is not the incognito profile and so
     // opens no incognito window.
-    incognito =
-        session.InspectionOffTheRecordProfile(session.profile());
+    incognito = session.InspectionOffTheRecordProfile(session.profile());
   }
   if (!incognito) {
     session.output().PrintError(command.name,

@@ -44,8 +44,7 @@ const char* VisibilityName(content::Visibility visibility) {
   return "unknown";
 }
 
-SessionTab::SessionTab(BrowserSession* session,
-                       content::WebContents* contents)
+SessionTab::SessionTab(BrowserSession* session, content::WebContents* contents)
     : session_(session), contents_(contents) {
   Observe(contents_);
 }

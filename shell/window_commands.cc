@@ -54,8 +54,7 @@ void PrintOpened(BrowserSession& session,
     session.ActivateWindow(opened);
     fields.Merge(BrowserSession::WindowFields(opened));
   }
-  fields.Set("windows",
-             static_cast<int>(BrowserList::GetInstance()->size()));
+  fields.Set("windows", static_cast<int>(BrowserList::GetInstance()->size()));
   session.output().PrintResult(command.name, std::move(fields));
 }
 
@@ -114,8 +113,8 @@ void WindowSelect(BrowserSession& session, const Command& command) {
   }
   session.ActivateWindow(browsers[static_cast<size_t>(index)]);
   RunBrowserUntilIdle();
-  session.output().PrintResult(
-      command.name, BrowserSession::WindowFields(session.browser()));
+  session.output().PrintResult(command.name,
+                               BrowserSession::WindowFields(session.browser()));
 }
 
 void ShowCommands(BrowserSession& session, const Command& command) {

@@ -36,6 +36,8 @@ void PrintUsage(FILE* out) {
       "$XDG_CONFIG_HOME/zelk-browser, else ~/.config/zelk-browser)\n"
       "  --script=FILE        reads the commands from FILE\n"
       "  --json               prints one JSON object a line\n"
+      "  --incognito          (a browser switch) asks for an incognito first "
+      "window\n"
       "  --help               prints this text\n\n",
       out);
   fputs(zelk::shell::BrowserSession::Commands().GetHelpText().c_str(), out);

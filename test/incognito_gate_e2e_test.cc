@@ -105,7 +105,8 @@ class IncognitoGateE2ETest : public ::testing::Test {
         temp_dir_.GetPath().Append("out" + n + ".txt");
     EXPECT_TRUE(base::WriteFile(script_path, script));
     std::vector<std::string> argv = {
-        ZELK_BROWSER_PATH, "--json", "--user-data-dir=" + user_data_dir_.value(),
+        ZELK_BROWSER_PATH, "--json",
+        "--user-data-dir=" + user_data_dir_.value(),
         "--script=" + script_path.value()};
     argv.insert(argv.end(), extra_args.begin(), extra_args.end());
 
@@ -113,8 +114,9 @@ class IncognitoGateE2ETest : public ::testing::Test {
     const int out = open(out_path.value().c_str(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     base::LaunchOptions options;
-    options.fds_to_remap = {
-        {null_fd, STDIN_FILENO}, {out, STDOUT_FILENO}, {null_fd, STDERR_FILENO}};
+    options.fds_to_remap = {{null_fd, STDIN_FILENO},
+                            {out, STDOUT_FILENO},
+                            {null_fd, STDERR_FILENO}};
     base::Process process = base::LaunchProcess(argv, options);
     close(null_fd);
     close(out);

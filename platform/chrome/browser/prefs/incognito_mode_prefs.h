@@ -2,7 +2,8 @@
 // "incognito.mode_availability" and the decisions built on it (whether a start
 // opens in incognito, whether later windows must, whether a profile offers
 // incognito at all). The preference itself is registered with the profile's
-// others by chrome::RegisterProfilePrefs. Left out: the platform's parental-controls checks.
+// others by chrome::RegisterProfilePrefs. Left out: the platform's
+// parental-controls checks.
 #ifndef CHROME_BROWSER_PREFS_INCOGNITO_MODE_PREFS_H_
 #define CHROME_BROWSER_PREFS_INCOGNITO_MODE_PREFS_H_
 

@@ -22,8 +22,7 @@ Browser::CreateParams& Browser::CreateParams::operator=(const CreateParams&) =
 Browser::CreateParams::~CreateParams() = default;
 
 // static
-Browser::CreationStatus Browser::GetCreationStatusForProfile(
-    Profile* profile) {
+Browser::CreationStatus Browser::GetCreationStatusForProfile(Profile* profile) {
   if (!profile || profile->ShutdownStarted()) {
     return CreationStatus::kErrorProfileUnsuitable;
   }
@@ -53,7 +52,8 @@ Browser::Browser(const CreateParams& params)
       type_(params.type),
       tab_strip_model_(std::make_unique<TabStripModel>()) {
   // The controller reads the window's profile and tabs, so it comes last.
-  command_controller_ = std::make_unique<chrome::BrowserCommandController>(this);
+  command_controller_ =
+      std::make_unique<chrome::BrowserCommandController>(this);
 }
 
 Browser::~Browser() {

@@ -65,9 +65,11 @@ void BrowserCommandController::UpdateCommandsForIncognitoAvailability() {
   const IncognitoModePrefs::Availability availability =
       IncognitoModePrefs::GetAvailability(profile()->GetPrefs());
   command_updater_.UpdateCommandEnabled(
-      IDC_NEW_WINDOW, availability != IncognitoModePrefs::Availability::kForced);
+      IDC_NEW_WINDOW,
+      availability != IncognitoModePrefs::Availability::kForced);
   command_updater_.UpdateCommandEnabled(
-      IDC_NEW_INCOGNITO_WINDOW, IncognitoModePrefs::IsIncognitoAllowed(profile()));
+      IDC_NEW_INCOGNITO_WINDOW,
+      IncognitoModePrefs::IsIncognitoAllowed(profile()));
 }
 
 void BrowserCommandController::UpdateCommandsForDevTools() {

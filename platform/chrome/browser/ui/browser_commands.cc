@@ -79,8 +79,8 @@ Browser* OpenURLOffTheRecord(Profile* profile, const GURL& url) {
       return nullptr;
     }
   }
-  std::unique_ptr<content::WebContents> contents =
-      content::WebContents::Create(content::WebContents::CreateParams(otr_profile));
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(otr_profile));
   content::WebContents* raw = contents.get();
   browser->tab_strip_model()->AppendWebContents(std::move(contents),
                                                 /*foreground=*/true);

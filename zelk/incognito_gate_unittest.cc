@@ -117,9 +117,9 @@ TEST_F(BrowserIncognitoTest, StartUpDecisionsTable) {
       {false, true, Availability::kDisabled, false, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "config " << c.config << " switch "
-                                    << c.incognito_switch << " availability "
-                                    << static_cast<int>(c.availability));
+    SCOPED_TRACE(testing::Message()
+                 << "config " << c.config << " switch " << c.incognito_switch
+                 << " availability " << static_cast<int>(c.availability));
     TearDown();
     SetUp();
     Profile* profile = LoadProfile("Default", c.config);
@@ -157,13 +157,13 @@ TEST_F(BrowserIncognitoTest, StartUpDecisionsUseTheLastUsedProfile) {
   IncognitoModePrefs::SetAvailability(other->GetPrefs(), Availability::kForced);
   base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
   // "Default", the last used, is not loaded yet.
-  EXPECT_TRUE(
-      IncognitoModePrefs::ShouldLaunchIncognito(command_line, other->GetPrefs()));
+  EXPECT_TRUE(IncognitoModePrefs::ShouldLaunchIncognito(command_line,
+                                                        other->GetPrefs()));
   EXPECT_TRUE(log_.Contains("Profile not loaded yet"));
 
   ASSERT_TRUE(LoadProfile("Default", /*with_config=*/true));
-  EXPECT_FALSE(
-      IncognitoModePrefs::ShouldLaunchIncognito(command_line, other->GetPrefs()));
+  EXPECT_FALSE(IncognitoModePrefs::ShouldLaunchIncognito(command_line,
+                                                         other->GetPrefs()));
   EXPECT_FALSE(IncognitoModePrefs::ShouldOpenSubsequentBrowsersInIncognito(
       command_line, other->GetPrefs()));
 }
@@ -184,8 +184,7 @@ TEST_F(BrowserIncognitoTest, IncognitoAvailabilityTable) {
       {false, Availability::kDisabled, false},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << "config " << c.config
-                                    << " availability "
+    SCOPED_TRACE(testing::Message() << "config " << c.config << " availability "
                                     << static_cast<int>(c.availability));
     TearDown();
     SetUp();
@@ -197,9 +196,8 @@ TEST_F(BrowserIncognitoTest, IncognitoAvailabilityTable) {
     EXPECT_EQ(browser->command_controller()->IsCommandEnabled(
                   IDC_NEW_INCOGNITO_WINDOW),
               c.allowed);
-    EXPECT_EQ(
-        browser->command_controller()->IsCommandEnabled(IDC_NEW_WINDOW),
-        c.availability != Availability::kForced);
+    EXPECT_EQ(browser->command_controller()->IsCommandEnabled(IDC_NEW_WINDOW),
+              c.availability != Availability::kForced);
   }
 
   // An open window's command follows a change of the preference.
