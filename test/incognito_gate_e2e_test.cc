@@ -211,6 +211,9 @@ TEST_F(IncognitoGateE2ETest, ForcedIncognitoStillOpensNormalWindows) {
       "window new\n"
       "tab new\n"
       "commands\n"
+      "window select 0\n"
+      "tabs\n"
+      "windows\n"
       "pref set incognito.mode_availability 2\n"
       "quit\n");
   ASSERT_EQ(run.exit_code, 0);
@@ -226,6 +229,14 @@ TEST_F(IncognitoGateE2ETest, ForcedIncognitoStillOpensNormalWindows) {
   EXPECT_EQ(run.Result("commands")->FindInt("tabs"), 1);
   EXPECT_EQ(CommandEnabled(run.Result("commands"), 34000), false);
   EXPECT_EQ(CommandEnabled(run.Result("commands"), 34001), false);
+  // The first window is current again: its tabs, not the second's.
+  EXPECT_EQ(run.Result("window select")->FindInt("window"), 0);
+  EXPECT_TRUE(run.Result("tabs")->FindList("tabs")->empty());
+  const base::Value::List* windows = run.Result("windows")->FindList("windows");
+  ASSERT_EQ(windows->size(), 2u);
+  EXPECT_EQ((*windows)[0].GetDict().FindBool("current"), true);
+  EXPECT_EQ((*windows)[0].GetDict().FindBool("active"), true);
+  EXPECT_EQ((*windows)[1].GetDict().FindInt("tabs"), 1);
 
   const ShellRun restart = RunShell("quit\n");
   const base::Value::Dict* started = restart.Event("browser_started");
