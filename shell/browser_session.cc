@@ -17,6 +17,9 @@
 #include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/pref_names.h"
@@ -225,6 +228,8 @@ BrowserSession::~BrowserSession() {
     std::unique_ptr<SessionTab> tab = std::move(tabs_.back());
     tabs_.pop_back();
   }
+  browser_ = nullptr;
+  BrowserList::GetInstance()->CloseAllBrowsers();
   content::SetWebUIPageStandInFactory(kBlockedPageHost,
                                       content::WebUIPageStandInFactory());
   content::SetNavigationThrottleDecisionCallback(
@@ -244,6 +249,8 @@ const CommandTable& BrowserSession::Commands() {
     RegisterConfigurationCommands(*commands);
     RegisterProfileCommands(*commands);
     RegisterTabCommands(*commands);
+    RegisterWindowCommands(*commands);
+    RegisterPrefCommands(*commands);
     RegisterBlockedPageCommands(*commands);
     RegisterDevToolsCommands(*commands);
     RegisterNetworkCommands(*commands);
@@ -259,6 +266,11 @@ void BrowserSession::Run() {
   DCHECK_CURRENTLY_ON(content::BrowserThread::UI);
   profile_ = ProfileManager::GetLastUsedProfileIfLoaded();
   CHECK(profile_) << "The browser started without its profile";
+  // The start-up's first window, incognito when the start opened it so.
+  browser_ = BrowserList::GetInstance()->GetLastActive();
+  if (browser_) {
+    profile_ = browser_->profile();
+  }
 
   base::Value::Dict fields = ProfileDetails(profile_);
   fields.Set("user_data_dir",
@@ -271,6 +283,8 @@ void BrowserSession::Run() {
     }
   }
   fields.Set("enabled_extensions", std::move(extensions));
+  fields.Set("window",
+             browser_ ? base::Value(WindowFields(browser_)) : base::Value());
   output_->PrintEvent("browser_started", std::move(fields));
   PrintRemoteDebuggingState(
       *output_, g_browser_process->profile_manager()->user_data_dir());
@@ -342,6 +356,16 @@ bool BrowserSession::ExecuteLine(const std::string& line) {
 void BrowserSession::SwitchTo(Profile* profile,
                               const std::string& command_name) {
   profile_ = profile;
+  browser_ = nullptr;
+  for (Browser* open :
+       BrowserList::GetInstance()->browsers_ordered_by_activation()) {
+    if (open->profile() == profile) {
+      browser_ = open;
+    }
+  }
+  if (browser_) {
+    BrowserList::SetLastActive(browser_);
+  }
   // An incognito profile lives in its regular profile's folder, which is what
   // "last used" names.
   g_browser_process->local_state()->SetString(prefs::kProfileLastUsed,
@@ -349,6 +373,39 @@ void BrowserSession::SwitchTo(Profile* profile,
   Watch(profile);
   OpenToolbar(profile);
   output_->PrintResult(command_name, ProfileDetails(profile));
+}
+
+Profile* BrowserSession::InspectionOffTheRecordProfile(Profile* original) {
+  raw_ptr<Profile>& inspection = inspection_profiles_[original->GetPath()];
+  if (!inspection) {
+    inspection = original->GetOffTheRecordProfile(
+        Profile::OTRProfileID::CreateUnique("ZelkShell::Inspection"),
+        /*create_if_needed=*/true);
+  }
+  return inspection;
+}
+
+void BrowserSession::ActivateWindow(Browser* browser) {
+  browser_ = browser;
+  BrowserList::SetLastActive(browser);
+  profile_ = browser->profile();
+  g_browser_process->local_state()->SetString(prefs::kProfileLastUsed,
+                                              ProfileName(profile_));
+  Watch(profile_);
+  OpenToolbar(profile_);
+}
+
+// static
+base::Value::Dict BrowserSession::WindowFields(Browser* browser) {
+  const std::vector<Browser*> browsers = BrowserList::GetInstance()->browsers();
+  base::Value::Dict fields;
+  fields.Set("window", static_cast<int>(std::find(browsers.begin(),
+                                                  browsers.end(), browser) -
+                                        browsers.begin()));
+  fields.Merge(ProfileFields(browser->profile()));
+  fields.Set("tabs", browser->tab_strip_model()->count());
+  fields.Set("active", BrowserList::GetInstance()->GetLastActive() == browser);
+  return fields;
 }
 
 void BrowserSession::Watch(Profile* profile) {
@@ -370,6 +427,9 @@ base::Value::Dict BrowserSession::ProfileFields(Profile* profile) {
   base::Value::Dict fields;
   fields.Set("profile", ProfileName(profile));
   fields.Set("incognito", profile->IsOffTheRecord());
+  if (profile->IsOffTheRecord()) {
+    fields.Set("otr_profile_id", profile->GetOTRProfileID().ToString());
+  }
   return fields;
 }
 
@@ -389,54 +449,93 @@ void BrowserSession::OpenToolbar(Profile* profile) {
 }
 
 int BrowserSession::IndexOf(content::WebContents* web_contents) const {
-  for (size_t i = 0; i < tabs_.size(); ++i) {
-    if (tabs_[i] && tabs_[i]->contents() == web_contents) {
-      return static_cast<int>(i);
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    const int index =
+        browser->tab_strip_model()->GetIndexOfWebContents(web_contents);
+    if (index != TabStripModel::kNoTab) {
+      return index;
     }
   }
   return -1;
 }
 
-SessionTab& BrowserSession::OpenTab() {
+SessionTab* BrowserSession::SessionTabOf(content::WebContents* contents) const {
+  for (const std::unique_ptr<SessionTab>& tab : tabs_) {
+    if (tab->contents() == contents) {
+      return tab.get();
+    }
+  }
+  return nullptr;
+}
+
+size_t BrowserSession::tab_count() const {
+  return browser_ ? static_cast<size_t>(browser_->tab_strip_model()->count())
+                  : 0;
+}
+
+size_t BrowserSession::selected_index() const {
+  return browser_ && !browser_->tab_strip_model()->empty()
+             ? static_cast<size_t>(browser_->tab_strip_model()->active_index())
+             : 0;
+}
+
+SessionTab* BrowserSession::OpenTab(const Command& command) {
+  if (!browser_) {
+    // A tab asked for a profile without a window opens one, as the
+    // platform's navigation to a new tab does.
+    browser_ =
+        Browser::Create(Browser::CreateParams(profile_, /*user_gesture=*/true));
+    if (!browser_) {
+      output_->PrintError(command.name, "no window can open for this profile");
+      return nullptr;
+    }
+  }
   content::WebContents::CreateParams params(profile_);
-  tabs_.push_back(
-      std::make_unique<SessionTab>(this, content::WebContents::Create(params)));
-  Select(tabs_.size() - 1);
-  return *tabs_.back();
+  std::unique_ptr<content::WebContents> contents =
+      content::WebContents::Create(params);
+  content::WebContents* raw = contents.get();
+  tabs_.push_back(std::make_unique<SessionTab>(this, raw));
+  const int index = browser_->tab_strip_model()->AppendWebContents(
+      std::move(contents), /*foreground=*/false);
+  Select(static_cast<size_t>(index));
+  return tabs_.back().get();
 }
 
 SessionTab* BrowserSession::TabAt(const Command& command, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= tabs_.size()) {
+  const size_t count = tab_count();
+  if (index < 0 || static_cast<size_t>(index) >= count) {
     base::Value::Dict fields;
     fields.Set("tab", index);
     output_->PrintError(
         command.name,
-        tabs_.empty()
-            ? std::string("there are no tabs (\"tab new\" opens one)")
-            : "no tab " + base::NumberToString(index) + " (tabs 0 to " +
-                  base::NumberToString(tabs_.size() - 1) + ")",
+        count == 0 ? std::string("there are no tabs (\"tab new\" opens one)")
+                   : "no tab " + base::NumberToString(index) + " (tabs 0 to " +
+                         base::NumberToString(count - 1) + ")",
         std::move(fields));
     return nullptr;
   }
-  return tabs_[static_cast<size_t>(index)].get();
+  return SessionTabOf(browser_->tab_strip_model()->GetWebContentsAt(index));
 }
 
 SessionTab* BrowserSession::SelectedTab(const Command& command) {
-  if (tabs_.empty()) {
+  if (tab_count() == 0) {
     output_->PrintError(command.name,
                         "there are no tabs (\"tab new\" opens one)");
     return nullptr;
   }
-  return tabs_[selected_].get();
+  return SessionTabOf(browser_->tab_strip_model()->GetActiveWebContents());
 }
 
-// One window: the selected tab is shown, the one it replaces is hidden.
+// In a window the selected tab is shown, the one it replaces is hidden.
 void BrowserSession::Select(size_t index) {
-  if (index != selected_ && selected_ < tabs_.size()) {
-    tabs_[selected_]->contents()->WasHidden();
+  TabStripModel* strip = browser_->tab_strip_model();
+  const int previous = strip->active_index();
+  if (previous != static_cast<int>(index) &&
+      previous != TabStripModel::kNoTab) {
+    strip->GetWebContentsAt(previous)->WasHidden();
   }
-  selected_ = index;
-  tabs_[selected_]->contents()->WasShown();
+  strip->ActivateTabAt(static_cast<int>(index));
+  strip->GetWebContentsAt(static_cast<int>(index))->WasShown();
 }
 
 StandInBlockedPage* BrowserSession::PageOf(const SessionTab& tab) const {
@@ -450,10 +549,11 @@ StandInBlockedPage* BrowserSession::PageOf(const SessionTab& tab) const {
 }
 
 base::Value::Dict BrowserSession::TabFields(size_t index) const {
-  content::WebContents* contents = tabs_[index]->contents();
+  content::WebContents* contents =
+      browser_->tab_strip_model()->GetWebContentsAt(static_cast<int>(index));
   base::Value::Dict fields;
   fields.Set("tab", static_cast<int>(index));
-  fields.Set("selected", index == selected_);
+  fields.Set("selected", index == selected_index());
   fields.Set("profile",
              ProfileName(Profile::FromBrowserContext(
                  contents->GetBrowserContext())));
@@ -461,7 +561,7 @@ base::Value::Dict BrowserSession::TabFields(size_t index) const {
   fields.Set("visibility", VisibilityName(contents->GetVisibility()));
   fields.Set("loading", contents->IsLoading());
   AddReloaderFields(contents, fields);
-  if (StandInBlockedPage* page = PageOf(*tabs_[index])) {
+  if (StandInBlockedPage* page = PageOf(*SessionTabOf(contents))) {
     base::Value::Dict page_fields;
     page_fields.Set("blocked_url", page->blocked_url());
     page_fields.Set("state", page->state());
@@ -471,29 +571,27 @@ base::Value::Dict BrowserSession::TabFields(size_t index) const {
 }
 
 void BrowserSession::CloseTab(size_t index) {
-  const bool was_selected = index == selected_;
-  // Out of the list before it is destroyed: its page's last report looks the
-  // tab up.
-  std::unique_ptr<SessionTab> closing = std::move(tabs_[index]);
-  tabs_.erase(tabs_.begin() + static_cast<std::ptrdiff_t>(index));
-  closing.reset();
-  if (!tabs_.empty()) {
-    if (was_selected) {
-      // The tab before takes the closed one's place, as in a tab strip.
-      selected_ = index > 0 ? index - 1 : 0;
-      tabs_[selected_]->contents()->WasShown();
-    } else if (selected_ > index) {
-      --selected_;
-    }
+  TabStripModel* strip = browser_->tab_strip_model();
+  const bool was_selected = static_cast<int>(index) == strip->active_index();
+  // Out of the strip and the list before it is destroyed: its page's last
+  // report looks the tab up.
+  std::unique_ptr<content::WebContents> contents =
+      strip->DetachWebContentsAtForInsertion(static_cast<int>(index));
+  std::erase_if(tabs_, [&contents](const std::unique_ptr<SessionTab>& tab) {
+    return tab->contents() == contents.get();
+  });
+  contents.reset();
+  // The tab before takes the closed one's place, as in a tab strip.
+  if (was_selected && !strip->empty()) {
+    strip->GetActiveWebContents()->WasShown();
   }
 }
 
 void BrowserSession::OnThrottleDecision(
     content::NavigationHandle& handle,
     const content::NavigationThrottleDecision& decision) {
-  const int index = IndexOf(handle.GetWebContents());
-  if (index >= 0) {
-    tabs_[static_cast<size_t>(index)]->OnThrottleDecision(handle, decision);
+  if (SessionTab* tab = SessionTabOf(handle.GetWebContents())) {
+    tab->OnThrottleDecision(handle, decision);
   }
 }
 

@@ -6,8 +6,9 @@
 // the browser then shuts down.
 //
 // The commands themselves live in the area files (command_areas.h); the
-// session holds what they act on (the current profile, the tabs, the output)
-// and what their handlers share.
+// session holds what they act on (the current profile, the current browser
+// window, whose tabs the tab commands act on, the output) and what their
+// handlers share.
 #ifndef SHELL_BROWSER_SESSION_H_
 #define SHELL_BROWSER_SESSION_H_
 
@@ -21,6 +22,7 @@
 #include "base/memory/raw_ptr.h"
 #include "base/values.h"
 
+class Browser;
 class ChromeContentBrowserClient;
 class Profile;
 
@@ -78,19 +80,36 @@ class BrowserSession {
 
   // Makes `profile` the current one and, for a regular profile, the last
   // used; starts following its configuration; prints the profile as the
-  // result of `command_name`.
+  // result of `command_name`. The current window becomes the last active
+  // window of that profile, or none until a tab or window opens.
   void SwitchTo(Profile* profile, const std::string& command_name);
+  // An off-the-record profile of `original` that is not its incognito one,
+  // the same one each time: what "profile incognito" inspects when the
+  // configuration refuses the incognito profile.
+  Profile* InspectionOffTheRecordProfile(Profile* original);
+
+  // The window the tab commands act on; null when the current profile has
+  // none open yet.
+  Browser* browser() const { return browser_; }
+  // Makes `browser` (an open window) the current window and its profile the
+  // current profile, as activating a window does.
+  void ActivateWindow(Browser* browser);
+  // The window's place in the order windows opened, its profile and its
+  // tabs.
+  static base::Value::Dict WindowFields(Browser* browser);
   // Which profile a result is about; with its folder and whether the built-in
   // extension is loaded in it.
   static base::Value::Dict ProfileFields(Profile* profile);
   static base::Value::Dict ProfileDetails(Profile* profile);
 
-  // The tabs in the order `tabs` lists them, one selected while there are
-  // any.
-  size_t tab_count() const { return tabs_.size(); }
-  size_t selected_index() const { return selected_; }
-  // Opens a blank tab of the current profile at the end and selects it.
-  SessionTab& OpenTab();
+  // The current window's tabs in the order `tabs` lists them, one selected
+  // while there are any.
+  size_t tab_count() const;
+  size_t selected_index() const;
+  // Opens a blank tab of the current profile at the end of the current window
+  // (opening a window for the profile first when it has none) and selects it;
+  // null after printing why as the error of `command`.
+  SessionTab* OpenTab(const Command& command);
   // The tab `index`, or the selected one; null after printing why as the
   // error of `command`.
   SessionTab* TabAt(const Command& command, int index);
@@ -100,7 +119,7 @@ class BrowserSession {
   // Destroys the tab `index`; when it was selected, the tab before it takes
   // its place, as in a tab strip.
   void CloseTab(size_t index);
-  // The index of the tab showing `web_contents`, or -1.
+  // The index of the tab showing `web_contents` in its window, or -1.
   int IndexOf(content::WebContents* web_contents) const;
   base::Value::Dict TabFields(size_t index) const;
   // The blocked page that `tab` shows, or null.
@@ -116,6 +135,7 @@ class BrowserSession {
                      const std::string& what,
                      base::Value::Dict details);
 
+  SessionTab* SessionTabOf(content::WebContents* contents) const;
   void Watch(Profile* profile);
   void OpenToolbar(Profile* profile);
   // Prints the configuration's state of each watched profile when it
@@ -126,10 +146,13 @@ class BrowserSession {
   const raw_ptr<FILE> input_;
   const raw_ptr<net::NetworkChangeNotifierPassive> network_;
   raw_ptr<Profile> profile_ = nullptr;
+  raw_ptr<Browser> browser_ = nullptr;
   bool quit_ = false;
-  // `selected_` is an index into the tabs, meaningless while there are none.
+  // The tabs of every window; their contents belong to the windows' tab
+  // strips.
   std::vector<std::unique_ptr<SessionTab>> tabs_;
-  size_t selected_ = 0;
+  // By the original profile's directory.
+  std::map<base::FilePath, raw_ptr<Profile>> inspection_profiles_;
   // The live blocked-page stand-ins.
   std::vector<raw_ptr<StandInBlockedPage>> pages_;
   // Installed when the start-up installed no content browser client.

@@ -26,6 +26,10 @@ void RegisterConfigurationCommands(CommandTable& table);
 void RegisterProfileCommands(CommandTable& table);
 // tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).
 void RegisterTabCommands(CommandTable& table);
+// window new|incognito|select, windows, commands (window_commands.cc).
+void RegisterWindowCommands(CommandTable& table);
+// pref set|get (pref_commands.cc).
+void RegisterPrefCommands(CommandTable& table);
 // page connect|state (blocked_page_commands.cc).
 void RegisterBlockedPageCommands(CommandTable& table);
 // devtools open|allowed (devtools_commands.cc).

@@ -107,6 +107,12 @@ void ProfileUse(BrowserSession& session, const Command& command) {
 void ProfileIncognito(BrowserSession& session, const Command& command) {
   Profile* incognito =
       session.profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  if (!incognito && !session.profile()->IsOffTheRecord()) {
+    // The incognito gate refused: the session still shows what a profile off
+    // the record is like, in one that is not the incognito profile and so
+    // opens no incognito window.
+    incognito = session.InspectionOffTheRecordProfile(session.profile());
+  }
   if (!incognito) {
     session.output().PrintError(command.name,
                                 "the incognito profile could not be opened");

@@ -44,10 +44,9 @@ const char* VisibilityName(content::Visibility visibility) {
   return "unknown";
 }
 
-SessionTab::SessionTab(BrowserSession* session,
-                       std::unique_ptr<content::WebContents> contents)
-    : session_(session), contents_(std::move(contents)) {
-  Observe(contents_.get());
+SessionTab::SessionTab(BrowserSession* session, content::WebContents* contents)
+    : session_(session), contents_(contents) {
+  Observe(contents_);
 }
 
 SessionTab::~SessionTab() {

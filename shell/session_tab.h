@@ -1,4 +1,5 @@
-// One tab of a zelk_browser session: its contents, and what its navigations
+// One tab of a zelk_browser session: its contents (a tab of a browser
+// window), and what its navigations
 // do, printed as events as they happen (each throttle's decision, each
 // navigation's end, each change of visibility). UI thread only.
 #ifndef SHELL_SESSION_TAB_H_
@@ -28,14 +29,14 @@ const char* VisibilityName(content::Visibility visibility);
 
 class SessionTab : public content::WebContentsObserver {
  public:
-  // `session` owns this tab.
-  SessionTab(BrowserSession* session,
-             std::unique_ptr<content::WebContents> contents);
+  // `session` owns this tab; a browser window's tab strip owns `contents`,
+  // which outlives it.
+  SessionTab(BrowserSession* session, content::WebContents* contents);
   SessionTab(const SessionTab&) = delete;
   SessionTab& operator=(const SessionTab&) = delete;
   ~SessionTab() override;
 
-  content::WebContents* contents() const { return contents_.get(); }
+  content::WebContents* contents() const { return contents_; }
 
   // What the navigations that ended since the last call did, in order.
   base::Value::List TakeFinished() { return std::move(finished_); }
@@ -53,7 +54,7 @@ class SessionTab : public content::WebContentsObserver {
   base::Value::Dict Fields() const;
 
   const raw_ptr<BrowserSession> session_;
-  std::unique_ptr<content::WebContents> contents_;
+  const raw_ptr<content::WebContents> contents_;
   // The decisions of each primary main frame navigation under way, by id.
   std::map<int64_t, base::Value::List> decisions_;
   base::Value::List finished_;

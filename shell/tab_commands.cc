@@ -1,5 +1,5 @@
 // The commands of tabs and navigation: opening, selecting, hiding, showing
-// and closing tabs of the one window, listing them, and navigating the
+// and closing tabs of the current window, listing them, and navigating the
 // selected tab the ways a user or a page would.
 #include <string>
 #include <utility>
@@ -38,12 +38,15 @@ std::vector<std::string> TransitionNames() {
 }
 
 void TabNew(BrowserSession& session, const Command& command) {
-  SessionTab& tab = session.OpenTab();
+  SessionTab* tab = session.OpenTab(command);
+  if (!tab) {
+    return;
+  }
   if (command.args.Has("url")) {
     content::NavigationController::LoadURLParams load(
         GURL(command.args.GetText("url")));
     load.transition_type = ui::PAGE_TRANSITION_TYPED;
-    tab.contents()->GetController().LoadURLWithParams(load);
+    tab->contents()->GetController().LoadURLWithParams(load);
     RunBrowserUntilIdle();
   }
   session.output().PrintResult(command.name,
@@ -173,8 +176,8 @@ void RegisterTabCommands(CommandTable& table) {
   table.Add({
       .name = "tab new",
       .args = {Optional(UrlArg("url"))},
-      .help = "opens a tab of the current profile (loading URL, typed) and "
-              "selects it",
+      .help = "opens a tab of the current profile in the current window "
+              "(loading URL, typed) and selects it",
       .handler = &TabNew,
   });
   CommandEntry select = IndexedTabCommand("select", &TabSelect);

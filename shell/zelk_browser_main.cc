@@ -46,7 +46,8 @@ void PrintUsage(FILE* out) {
       "profile for the session\n"
       "  --remote-debugging-port=N  starts the remote-debugging server on "
       "127.0.0.1:N (0: a free port)\n"
-      "  --kiosk                    kiosk mode (no developer tools)\n\n",
+      "  --kiosk                    kiosk mode (no developer tools)\n"
+      "  --incognito                asks for an incognito first window\n\n",
       out);
   fputs(zelk::shell::BrowserSession::Commands().GetHelpText().c_str(), out);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/path_service.h"
@@ -10,6 +11,8 @@
 #include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/grit/browser_resources.h"
 #include "chrome/grit/component_extension_resources.h"
@@ -89,6 +92,9 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
           stderr);
     fflush(stderr);
   }
+  // The first browser window of the start.
+  StartupBrowserCreator().Start(*base::CommandLine::ForCurrentProcess(),
+                                profile_);
 
   // The platform's own steps of this stage end with the browser started and
   // the deletion of moved user data scheduled; the stand-in has none of them.
@@ -102,6 +108,8 @@ int ChromeBrowserMainParts::PreMainMessageLoopRunImpl() {
 
 void ChromeBrowserMainParts::PostMainMessageLoopRun() {
   remote_debugging_server_.reset();
+  // The windows still open close with the browser, before their profiles end.
+  BrowserList::GetInstance()->CloseAllBrowsers();
   profile_ = nullptr;
   if (browser_process_) {
     browser_process_->StartTearDown();

@@ -53,9 +53,11 @@ TEST(ExtensionSystemImplTest,
         crx_file::id_util::GenerateIdForPath(base::FilePath("pdf")), kZelkId);
     EXPECT_THAT(enabled.GetIDs(), component_extensions);
 
-    // The incognito profile shares the system; a second start changes nothing.
-    Profile* incognito =
-        profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+    // An off-the-record profile shares the system (the configuration refuses
+    // the incognito one); a second start changes nothing.
+    Profile* incognito = profile->GetOffTheRecordProfile(
+        Profile::OTRProfileID::CreateUniqueForTesting(),
+        /*create_if_needed=*/true);
     EXPECT_EQ(ExtensionSystem::Get(incognito), system);
     system->InitForRegularProfile(true);
     EXPECT_THAT(enabled.GetIDs(), component_extensions);

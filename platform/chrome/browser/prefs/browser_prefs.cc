@@ -5,6 +5,7 @@
 #include "chrome/browser/ui/webui/new_tab_page/ntp_pref_names.h"
 #include "chrome/common/pref_names.h"
 #include "components/omnibox/browser/omnibox_prefs.h"
+#include "components/policy/core/common/policy_pref_names.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "zelk/pref_names.h"
@@ -25,6 +26,8 @@ void RegisterProfilePrefs(
   registry->RegisterBooleanPref(omnibox::kShowAiModeOmniboxButton, true);
   registry->RegisterBooleanPref(ntp_prefs::kNtpToolChipsVisible, true);
   registry->RegisterListPref(prefs::kUrlBlocklist);
+  registry->RegisterIntegerPref(
+      policy::policy_prefs::kIncognitoModeAvailability, 0);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());

@@ -28,9 +28,11 @@ std::unique_ptr<PrefService> CreateLocalState(
 
 std::unique_ptr<PrefService> CreateProfilePrefs(
     const base::FilePath& profile_path,
-    scoped_refptr<user_prefs::PrefRegistrySyncable> pref_registry) {
+    scoped_refptr<user_prefs::PrefRegistrySyncable> pref_registry,
+    scoped_refptr<PrefStore> managed_prefs) {
   PrefServiceFactory factory;
   factory.SetUserPrefsFile(profile_path.Append(kPreferencesFilename));
+  factory.set_managed_prefs(std::move(managed_prefs));
   return factory.Create(std::move(pref_registry));
 }
 

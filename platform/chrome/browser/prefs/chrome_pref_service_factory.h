@@ -29,10 +29,12 @@ std::unique_ptr<PrefService> CreateLocalState(
     scoped_refptr<PrefRegistry> pref_registry);
 
 // The preferences of the profile in `profile_path`
-// ("<profile_path>/Preferences").
+// ("<profile_path>/Preferences"); `managed_prefs` (the policy layer) may be
+// null.
 std::unique_ptr<PrefService> CreateProfilePrefs(
     const base::FilePath& profile_path,
-    scoped_refptr<user_prefs::PrefRegistrySyncable> pref_registry);
+    scoped_refptr<user_prefs::PrefRegistrySyncable> pref_registry,
+    scoped_refptr<PrefStore> managed_prefs = nullptr);
 
 }  // namespace chrome_prefs
 

@@ -20,9 +20,16 @@ const Profile::OTRProfileID& Profile::OTRProfileID::PrimaryID() {
 }
 
 // static
-Profile::OTRProfileID Profile::OTRProfileID::CreateUniqueForTesting() {
+Profile::OTRProfileID Profile::OTRProfileID::CreateUnique(
+    const std::string& profile_id_prefix) {
   static std::atomic<int> next_id{0};
-  return OTRProfileID("Test::OTR-" + std::to_string(next_id.fetch_add(1)));
+  return OTRProfileID(profile_id_prefix + "-" +
+                      std::to_string(next_id.fetch_add(1)));
+}
+
+// static
+Profile::OTRProfileID Profile::OTRProfileID::CreateUniqueForTesting() {
+  return CreateUnique("Test::OTR");
 }
 
 Profile::OTRProfileID::OTRProfileID(std::string profile_id)

@@ -25,7 +25,8 @@ class Profile : public content::BrowserContext {
     // The incognito profile's identifier.
     static const OTRProfileID& PrimaryID();
     // A new identifier for a non-primary off-the-record profile, unique in this
-    // process.
+    // process: `profile_id_prefix` followed by a number.
+    static OTRProfileID CreateUnique(const std::string& profile_id_prefix);
     static OTRProfileID CreateUniqueForTesting();
 
     OTRProfileID(const OTRProfileID&) = default;

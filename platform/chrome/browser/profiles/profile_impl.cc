@@ -3,12 +3,17 @@
 #include <utility>
 
 #include "base/check.h"
+#include "base/logging.h"
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/prefs/chrome_pref_service_factory.h"
 #include "chrome/browser/profiles/off_the_record_profile_impl.h"
+#include "chrome/common/chrome_constants.h"
 #include "components/keyed_service/content/browser_context_dependency_manager.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/value_map_pref_store.h"
+#include "zelk/config.h"
+#include "zelk/configuration_manager.h"
 
 // static
 std::unique_ptr<ProfileImpl> ProfileImpl::CreateProfile(
@@ -17,19 +22,25 @@ std::unique_ptr<ProfileImpl> ProfileImpl::CreateProfile(
   chrome::RegisterProfilePrefs(registry.get());
   BrowserContextDependencyManager::GetInstance()
       ->RegisterProfilePrefsForServices(registry.get());
+  auto policy_prefs = base::MakeRefCounted<ValueMapPrefStore>();
   std::unique_ptr<PrefService> prefs =
-      chrome_prefs::CreateProfilePrefs(path, std::move(registry));
+      chrome_prefs::CreateProfilePrefs(path, std::move(registry), policy_prefs);
   // A new profile's preference file exists from its creation on.
   if (prefs->GetInitializationStatus() ==
       PrefService::INITIALIZATION_STATUS_CREATED_NEW_PREF_STORE) {
     prefs->CommitPendingWrite();
   }
-  return std::unique_ptr<ProfileImpl>(new ProfileImpl(path, std::move(prefs)));
+  return std::unique_ptr<ProfileImpl>(
+      new ProfileImpl(path, std::move(policy_prefs), std::move(prefs)));
 }
 
 ProfileImpl::ProfileImpl(const base::FilePath& path,
+                         scoped_refptr<ValueMapPrefStore> policy_prefs,
                          std::unique_ptr<PrefService> prefs)
-    : Profile(nullptr), path_(path), prefs_(std::move(prefs)) {
+    : Profile(nullptr),
+      path_(path),
+      policy_prefs_(std::move(policy_prefs)),
+      prefs_(std::move(prefs)) {
   CHECK(prefs_);
 }
 
@@ -72,11 +83,25 @@ const Profile* ProfileImpl::GetOriginalProfile() const {
 
 Profile* ProfileImpl::GetOffTheRecordProfile(const OTRProfileID& otr_profile_id,
                                              bool create_if_needed) {
+  // Zelk: no incognito profile, not even an existing one, while the
+  // configuration forbids incognito.
+  if (otr_profile_id.IsPrimary() && !IsGuestSession() && !IsSystemProfile()) {
+    zelk::Config* config = zelk::ConfigurationManager::get_config(this);
+    if (config && !config->incognito_allowed()) {
+      LOG(WARNING) << "Attempt to create primary incognito profile blocked by "
+                      "zelk configuration";
+      return nullptr;
+    }
+  }
   auto it = otr_profiles_.find(otr_profile_id);
   if (it != otr_profiles_.end()) {
     return it->second.get();
   }
   if (!create_if_needed || ShutdownStarted()) {
+    return nullptr;
+  }
+  // A guest profile may only create its incognito profile.
+  if (IsGuestSession() && !otr_profile_id.IsPrimary()) {
     return nullptr;
   }
   auto otr_profile =
@@ -92,9 +117,9 @@ bool ProfileImpl::HasOffTheRecordProfile(const OTRProfileID& otr_profile_id) {
 }
 
 bool ProfileImpl::IsGuestSession() const {
-  return false;
+  return path_.BaseName().value() == chrome::kGuestProfileDir;
 }
 
 bool ProfileImpl::IsSystemProfile() const {
-  return false;
+  return path_.BaseName().value() == chrome::kSystemProfileDir;
 }

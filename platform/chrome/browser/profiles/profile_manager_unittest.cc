@@ -227,7 +227,12 @@ TEST_F(ProfileManagerTest,
 
   Profile* profile = manager()->GetProfile(ProfileDir("Default"));
   ASSERT_TRUE(profile);
-  Profile* incognito = profile->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  // The profile's configuration refuses its incognito profile; any other
+  // off-the-record profile ends the same way.
+  Profile* incognito = profile->GetOffTheRecordProfile(
+      Profile::OTRProfileID::CreateUniqueForTesting(),
+      /*create_if_needed=*/true);
+  ASSERT_TRUE(incognito);
   ASSERT_TRUE(dependent.Get(profile));
   ASSERT_TRUE(dependent.Get(incognito));
   ASSERT_TRUE(base_service.Get(profile));

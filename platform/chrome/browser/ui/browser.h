@@ -1,0 +1,81 @@
+// Mirrors the platform's Browser: one browser window of a profile, with its
+// type, its tabs (a TabStripModel of content::WebContents) and its command
+// controller. In the platform the window's view owns the Browser; here the
+// BrowserList stands in for the windows and owns every Browser from Create()
+// to its close. Left out: the window itself (no BrowserWindow), app and popup
+// windows' special behaviour, session restore and the Browser's many
+// observers and helpers.
+#ifndef CHROME_BROWSER_UI_BROWSER_H_
+#define CHROME_BROWSER_UI_BROWSER_H_
+
+#include <memory>
+
+#include "base/memory/raw_ptr.h"
+
+class Profile;
+class TabStripModel;
+
+namespace chrome {
+class BrowserCommandController;
+}
+
+class Browser {
+ public:
+  enum Type {
+    TYPE_NORMAL,
+    TYPE_POPUP,
+    TYPE_APP,
+    TYPE_DEVTOOLS,
+  };
+
+  // Why a browser could or could not be created for a profile.
+  enum class CreationStatus {
+    kOk,
+    kErrorNoProcess,
+    kErrorProfileUnsuitable,
+  };
+
+  struct CreateParams {
+    CreateParams(Profile* profile, bool user_gesture);
+    CreateParams(Type type, Profile* profile, bool user_gesture);
+    CreateParams(const CreateParams&);
+    CreateParams& operator=(const CreateParams&);
+    ~CreateParams();
+
+    Type type = TYPE_NORMAL;
+    raw_ptr<Profile> profile = nullptr;
+    bool user_gesture = false;
+  };
+
+  // Whether a browser window may be opened for `profile`: not for a null
+  // profile, nor for one whose shutdown has started, nor for the system
+  // profile, which only the profile picker uses.
+  static CreationStatus GetCreationStatusForProfile(Profile* profile);
+
+  // Opens a window and makes it the last active one. Null, with an ERROR, when
+  // GetCreationStatusForProfile() refuses: the platform stops the process
+  // there, a stand-in that scripts drive refuses instead.
+  static Browser* Create(const CreateParams& params);
+
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+  ~Browser();
+
+  Profile* profile() const { return profile_; }
+  Type type() const { return type_; }
+  bool is_type_normal() const { return type_ == TYPE_NORMAL; }
+  TabStripModel* tab_strip_model() const { return tab_strip_model_.get(); }
+  chrome::BrowserCommandController* command_controller() const {
+    return command_controller_.get();
+  }
+
+ private:
+  explicit Browser(const CreateParams& params);
+
+  const raw_ptr<Profile> profile_;
+  const Type type_;
+  const std::unique_ptr<TabStripModel> tab_strip_model_;
+  std::unique_ptr<chrome::BrowserCommandController> command_controller_;
+};
+
+#endif  // CHROME_BROWSER_UI_BROWSER_H_
