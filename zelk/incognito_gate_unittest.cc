@@ -215,8 +215,47 @@ TEST_F(BrowserIncognitoTest, IncognitoAvailabilityTable) {
                                       Availability::kEnabled);
   EXPECT_TRUE(controller->ExecuteCommand(IDC_NEW_INCOGNITO_WINDOW));
   EXPECT_EQ(WindowsOf(profile->GetPrimaryOTRProfile(false)), 1);
-  // The developer-tools commands wait for their gate: not supported yet.
-  EXPECT_FALSE(controller->SupportsCommand(IDC_DEV_TOOLS));
+}
+
+// The developer-tools family and view source follow whether developer tools
+// are allowed for the window's profile and its active tab, as the active tab
+// changes: never while the configuration keeps them locked.
+TEST_F(BrowserIncognitoTest, DevToolsCommandsFollowTheGateForTheActiveTab) {
+  constexpr int kDevToolsCommands[] = {
+      IDC_DEV_TOOLS,         IDC_DEV_TOOLS_CONSOLE,
+      IDC_DEV_TOOLS_DEVICES, IDC_DEV_TOOLS_INSPECT,
+      IDC_DEV_TOOLS_TOGGLE,  IDC_DEV_TOOLS_ELEMENTS_PANEL,
+      IDC_VIEW_SOURCE};
+  const struct {
+    bool config;
+    bool enabled_with_a_tab;
+  } kCases[] = {{false, true}, {true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.config);
+    TearDown();
+    SetUp();
+    Profile* profile = LoadProfile("Default", c.config);
+    Browser* browser = chrome::OpenEmptyWindow(profile);
+    ASSERT_TRUE(browser);
+    chrome::BrowserCommandController* controller =
+        browser->command_controller();
+    for (const int id : kDevToolsCommands) {
+      EXPECT_TRUE(controller->SupportsCommand(id)) << id;
+      // Nothing to inspect yet.
+      EXPECT_FALSE(controller->IsCommandEnabled(id)) << id;
+    }
+    browser->tab_strip_model()->AppendWebContents(
+        content::WebContents::Create(
+            content::WebContents::CreateParams(profile)),
+        /*foreground=*/true);
+    for (const int id : kDevToolsCommands) {
+      EXPECT_EQ(controller->IsCommandEnabled(id), c.enabled_with_a_tab) << id;
+    }
+    browser->tab_strip_model()->CloseAllTabs();
+    for (const int id : kDevToolsCommands) {
+      EXPECT_FALSE(controller->IsCommandEnabled(id)) << id;
+    }
+  }
 }
 
 // The primary off-the-record profile is refused with a configuration, before

@@ -57,7 +57,8 @@ Browser::Browser(const CreateParams& params)
 }
 
 Browser::~Browser() {
-  // The tabs end before the controller that may look at them.
-  tab_strip_model_->CloseAllTabs();
+  // The controller stops following the tabs first: a closing window's tabs
+  // change no command, and its profile may be ending with it.
   command_controller_.reset();
+  tab_strip_model_->CloseAllTabs();
 }

@@ -2,6 +2,7 @@
 
 #include "base/functional/bind.h"
 #include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/devtools/devtools_window.h"
 #include "chrome/browser/prefs/incognito_mode_prefs.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
@@ -18,10 +19,13 @@ BrowserCommandController::BrowserCommandController(Browser* browser)
       base::BindRepeating(
           &BrowserCommandController::UpdateCommandsForIncognitoAvailability,
           base::Unretained(this)));
+  browser_->tab_strip_model()->AddObserver(this);
   InitCommandState();
 }
 
-BrowserCommandController::~BrowserCommandController() = default;
+BrowserCommandController::~BrowserCommandController() {
+  browser_->tab_strip_model()->RemoveObserver(this);
+}
 
 bool BrowserCommandController::SupportsCommand(int id) const {
   return command_updater_.SupportsCommand(id);
@@ -52,6 +56,11 @@ void BrowserCommandController::ExecuteCommandWithDisposition(int id) {
   }
 }
 
+void BrowserCommandController::OnTabStripModelChanged(
+    TabStripModel* /*tab_strip_model*/) {
+  UpdateCommandsForDevTools();
+}
+
 Profile* BrowserCommandController::profile() const {
   return browser_->profile();
 }
@@ -73,10 +82,14 @@ void BrowserCommandController::UpdateCommandsForIncognitoAvailability() {
 }
 
 void BrowserCommandController::UpdateCommandsForDevTools() {
-  // Left for the developer-tools gate: IDC_DEV_TOOLS (40004),
-  // IDC_DEV_TOOLS_CONSOLE (40005), 40007, 40023, 40237, 40253 and
-  // IDC_VIEW_SOURCE (35002) will take their state from
-  // DevToolsWindow::AllowDevToolsFor here.
+  const bool dev_tools_enabled = DevToolsWindow::AllowDevToolsFor(
+      profile(), browser_->tab_strip_model()->GetActiveWebContents());
+  for (const int id :
+       {IDC_DEV_TOOLS, IDC_DEV_TOOLS_CONSOLE, IDC_DEV_TOOLS_DEVICES,
+        IDC_DEV_TOOLS_INSPECT, IDC_DEV_TOOLS_TOGGLE,
+        IDC_DEV_TOOLS_ELEMENTS_PANEL, IDC_VIEW_SOURCE}) {
+    command_updater_.UpdateCommandEnabled(id, dev_tools_enabled);
+  }
 }
 
 }  // namespace chrome

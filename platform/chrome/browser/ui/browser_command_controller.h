@@ -1,14 +1,15 @@
 // Mirrors the platform's chrome::BrowserCommandController: the enabled state
 // of one browser window's commands, kept up to date as the profile's
 // preferences change, and carrying the enabled ones out. Left out: every
-// command family but the new-window ones and the developer-tools ones, the
-// fullscreen and tab-change updates.
+// command family but the new-window ones and the developer-tools ones, and the
+// fullscreen updates.
 #ifndef CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 #define CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 
 #include "base/memory/raw_ptr.h"
 #include "chrome/browser/command_updater_delegate.h"
 #include "chrome/browser/command_updater_impl.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/prefs/pref_change_registrar.h"
 
 class Browser;
@@ -16,7 +17,8 @@ class Profile;
 
 namespace chrome {
 
-class BrowserCommandController : public CommandUpdaterDelegate {
+class BrowserCommandController : public CommandUpdaterDelegate,
+                                 public TabStripModelObserver {
  public:
   explicit BrowserCommandController(Browser* browser);
   BrowserCommandController(const BrowserCommandController&) = delete;
@@ -31,6 +33,9 @@ class BrowserCommandController : public CommandUpdaterDelegate {
   // CommandUpdaterDelegate:
   void ExecuteCommandWithDisposition(int id) override;
 
+  // TabStripModelObserver:
+  void OnTabStripModelChanged(TabStripModel* tab_strip_model) override;
+
  private:
   Profile* profile() const;
 
@@ -39,7 +44,7 @@ class BrowserCommandController : public CommandUpdaterDelegate {
   void UpdateCommandsForIncognitoAvailability();
   // The developer-tools commands (IDC_DEV_TOOLS and its family, view source)
   // follow whether developer tools are allowed for the profile and the active
-  // tab. Not wired yet: it leaves them unsupported, hence disabled.
+  // tab, each time the active tab changes.
   void UpdateCommandsForDevTools();
 
   const raw_ptr<Browser> browser_;

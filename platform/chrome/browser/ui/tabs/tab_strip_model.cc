@@ -18,6 +18,7 @@ int TabStripModel::AppendWebContents(
   if (foreground || active_index_ == kNoTab) {
     active_index_ = index;
   }
+  NotifyChanged();
   return index;
 }
 
@@ -43,8 +44,9 @@ int TabStripModel::GetIndexOfWebContents(
 }
 
 void TabStripModel::ActivateTabAt(int index) {
-  if (index >= 0 && index < count()) {
+  if (index >= 0 && index < count() && index != active_index_) {
     active_index_ = index;
+    NotifyChanged();
   }
 }
 
@@ -62,6 +64,7 @@ TabStripModel::DetachWebContentsAtForInsertion(int index) {
     // The tab before the closed active one takes its place.
     --active_index_;
   }
+  NotifyChanged();
   return detached;
 }
 
@@ -73,5 +76,20 @@ void TabStripModel::CloseAllTabs() {
   active_index_ = kNoTab;
   while (!closing.empty()) {
     closing.pop_back();
+  }
+  NotifyChanged();
+}
+
+void TabStripModel::AddObserver(TabStripModelObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void TabStripModel::RemoveObserver(TabStripModelObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+void TabStripModel::NotifyChanged() {
+  for (TabStripModelObserver& observer : observers_) {
+    observer.OnTabStripModelChanged(this);
   }
 }

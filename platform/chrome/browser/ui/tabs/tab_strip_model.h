@@ -1,16 +1,30 @@
 // Mirrors the platform's TabStripModel: the tabs of one browser window, in
 // order, owning their WebContents, with one active tab while there are any.
-// Left out: tab groups, pinning, selection of several tabs, the model's
-// observers and the opener relations.
+// Its observers hear only that the strip changed (a tab added, removed or
+// activated), not the platform's detailed change records. Left out: tab
+// groups, pinning, selection of several tabs and the opener relations.
 #ifndef CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
 #define CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
 
 #include <memory>
 #include <vector>
 
+#include "base/observer_list.h"
+
 namespace content {
 class WebContents;
 }
+
+class TabStripModel;
+
+class TabStripModelObserver {
+ public:
+  // A tab was added or removed, or another tab became the active one.
+  virtual void OnTabStripModelChanged(TabStripModel* tab_strip_model) = 0;
+
+ protected:
+  virtual ~TabStripModelObserver() = default;
+};
 
 class TabStripModel {
  public:
@@ -44,7 +58,13 @@ class TabStripModel {
   // Destroys every tab, last first.
   void CloseAllTabs();
 
+  void AddObserver(TabStripModelObserver* observer);
+  void RemoveObserver(TabStripModelObserver* observer);
+
  private:
+  void NotifyChanged();
+
+  base::ObserverList<TabStripModelObserver>::Unchecked observers_;
   std::vector<std::unique_ptr<content::WebContents>> contents_;
   int active_index_ = kNoTab;
 };
