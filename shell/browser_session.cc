@@ -242,6 +242,7 @@ const CommandTable& BrowserSession::Commands() {
   static const CommandTable* const table = [] {
     auto* commands = new CommandTable();
     RegisterConfigurationCommands(*commands);
+    RegisterExtensionPolicyCommands(*commands);
     RegisterProfileCommands(*commands);
     RegisterTabCommands(*commands);
     RegisterBlockedPageCommands(*commands);
@@ -268,6 +269,7 @@ void BrowserSession::Run() {
     }
   }
   fields.Set("enabled_extensions", std::move(extensions));
+  fields.Set("load_errors", LoadErrorsShown(profile_));
   output_->PrintEvent("browser_started", std::move(fields));
   Watch(profile_);
   OpenToolbar(profile_);

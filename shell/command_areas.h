@@ -7,6 +7,10 @@
 
 #include <string_view>
 
+#include "base/values.h"
+
+class Profile;
+
 namespace zelk::shell {
 
 class CommandTable;
@@ -14,6 +18,12 @@ class CommandTable;
 // extension set|remove|get, config, newtab, pinned
 // (configuration_commands.cc).
 void RegisterConfigurationCommands(CommandTable& table);
+// extension install|load-unpacked, extensions page-info|list
+// (extension_policy_commands.cc).
+void RegisterExtensionPolicyCommands(CommandTable& table);
+// The extension load errors the browser showed the user in `profile` (start-up
+// "--load-extension" among them), each {"path", "error"}.
+base::Value::List LoadErrorsShown(Profile* profile);
 // profile new|use|incognito, accessor value|data (profile_commands.cc).
 void RegisterProfileCommands(CommandTable& table);
 // tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).

@@ -13,6 +13,14 @@ inline constexpr char kProfileLastUsed[] = "profile.last_used";
 inline constexpr char kBrowserGuestModeEnabled[] =
     "profile.browser_guest_enabled";
 
+// Profile. Whether the extensions page shows its developer tools.
+inline constexpr char kExtensionsUIDeveloperMode[] =
+    "extensions.ui.developer_mode";
+// Profile. Whether incognito windows may open: 0 enabled, 1 disabled, 2
+// forced.
+inline constexpr char kIncognitoModeAvailability[] =
+    "incognito.mode_availability";
+
 }  // namespace prefs
 
 #endif  // CHROME_COMMON_PREF_NAMES_H_

@@ -19,6 +19,8 @@ void RegisterProfilePrefs(
   // The keyed services' own preferences (the extension system's among them) are
   // registered by their factories:
   // BrowserContextDependencyManager::RegisterProfilePrefsForServices().
+  registry->RegisterBooleanPref(prefs::kExtensionsUIDeveloperMode, false);
+  registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
