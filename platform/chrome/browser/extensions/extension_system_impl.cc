@@ -53,11 +53,13 @@ void ExtensionSystemImpl::InitForRegularProfile(bool /*extensions_enabled*/) {
 bool ExtensionSystemImpl::AddExtension(scoped_refptr<const Extension> extension,
                                        std::u16string* error) {
   CHECK(extension);
-  if (!management_policy_ ||
-      !management_policy_->UserMayLoad(extension.get(), error)) {
-    if (error && error->empty()) {
+  if (!management_policy_) {
+    if (error) {
       *error = u"The extension system has not started";
     }
+    return false;
+  }
+  if (!management_policy_->UserMayLoad(extension.get(), error)) {
     return false;
   }
   ExtensionRegistry* registry = ExtensionRegistry::Get(profile_);
