@@ -247,6 +247,7 @@ const CommandTable& BrowserSession::Commands() {
   static const CommandTable* const table = [] {
     auto* commands = new CommandTable();
     RegisterConfigurationCommands(*commands);
+    RegisterExtensionPolicyCommands(*commands);
     RegisterProfileCommands(*commands);
     RegisterTabCommands(*commands);
     RegisterWindowCommands(*commands);
@@ -285,6 +286,7 @@ void BrowserSession::Run() {
   fields.Set("enabled_extensions", std::move(extensions));
   fields.Set("window",
              browser_ ? base::Value(WindowFields(browser_)) : base::Value());
+  fields.Set("load_errors", LoadErrorsShown(profile_));
   output_->PrintEvent("browser_started", std::move(fields));
   PrintRemoteDebuggingState(
       *output_, g_browser_process->profile_manager()->user_data_dir());

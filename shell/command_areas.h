@@ -9,6 +9,9 @@
 #include <string_view>
 
 #include "base/files/file_path.h"
+#include "base/values.h"
+
+class Profile;
 
 namespace base {
 class CommandLine;
@@ -22,6 +25,12 @@ class ShellOutput;
 // extension set|remove|get, config, newtab, pinned
 // (configuration_commands.cc).
 void RegisterConfigurationCommands(CommandTable& table);
+// extension install|load-unpacked, extensions page-info|list
+// (extension_policy_commands.cc).
+void RegisterExtensionPolicyCommands(CommandTable& table);
+// The extension load errors the browser showed the user in `profile` (start-up
+// "--load-extension" among them), each {"path", "error"}.
+base::Value::List LoadErrorsShown(Profile* profile);
 // profile new|use|incognito, accessor value|data (profile_commands.cc).
 void RegisterProfileCommands(CommandTable& table);
 // tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).

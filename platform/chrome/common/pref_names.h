@@ -19,6 +19,10 @@ inline constexpr char kDevToolsRemoteDebuggingAllowed[] =
 // Profile. The URL block list's filters (policy).
 inline constexpr char kUrlBlocklist[] = "policy.url_blocklist";
 
+// Profile. Whether the extensions page shows its developer tools.
+inline constexpr char kExtensionsUIDeveloperMode[] =
+    "extensions.ui.developer_mode";
+
 }  // namespace prefs
 
 #endif  // CHROME_COMMON_PREF_NAMES_H_

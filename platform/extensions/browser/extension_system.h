@@ -1,7 +1,8 @@
 // Mirrors the platform's extensions::ExtensionSystem: the per-context entry to
 // the extension system, which starts once (the embedder's implementation loads
-// the component extensions) and then signals ready. Left out: the extension
-// service, the info map, the user script and content verifier parts.
+// the component extensions) and then signals ready, and its management policy,
+// which every install and load asks. Left out: the extension service, the info
+// map, the user script and content verifier parts.
 #ifndef EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 #define EXTENSIONS_BROWSER_EXTENSION_SYSTEM_H_
 
@@ -22,6 +23,8 @@ class BrowserContext;
 }
 
 namespace extensions {
+
+class ManagementPolicy;
 
 class ExtensionSystem : public KeyedService {
  public:
@@ -73,6 +76,10 @@ class ExtensionSystem : public KeyedService {
   // Signalled once the system has started and loaded its extensions.
   virtual const ReadyEvent& ready() const = 0;
   virtual bool is_ready() const = 0;
+
+  // The policy that every install and load of the context asks; null before
+  // the system has started.
+  virtual ManagementPolicy* management_policy() = 0;
 };
 
 // What the ExtensionsBrowserClient hands out to find a context's

@@ -33,7 +33,7 @@ std::unique_ptr<KeyedService>
 ExtensionManagementFactory::BuildServiceInstanceForBrowserContext(
     content::BrowserContext* context) const {
   return std::make_unique<ExtensionManagement>(
-      Profile::FromBrowserContext(context)->GetPrefs());
+      Profile::FromBrowserContext(context));
 }
 
 }  // namespace extensions

@@ -1,5 +1,6 @@
 #include "chrome/browser/extensions/extension_system_factory.h"
 
+#include "chrome/browser/extensions/extension_management_factory.h"
 #include "chrome/browser/extensions/extension_system_impl.h"
 #include "chrome/browser/profiles/profile.h"
 #include "extensions/browser/extension_prefs_factory.h"
@@ -28,6 +29,8 @@ ExtensionSystemFactory::ExtensionSystemFactory()
               .Build()) {
   DependsOn(ExtensionRegistryFactory::GetInstance());
   DependsOn(ExtensionPrefsFactory::GetInstance());
+  // Its management policy refers to the extension management's providers.
+  DependsOn(ExtensionManagementFactory::GetInstance());
 }
 
 ExtensionSystemFactory::~ExtensionSystemFactory() = default;

@@ -28,6 +28,7 @@ void RegisterProfilePrefs(
   registry->RegisterListPref(prefs::kUrlBlocklist);
   registry->RegisterIntegerPref(
       policy::policy_prefs::kIncognitoModeAvailability, 0);
+  registry->RegisterBooleanPref(prefs::kExtensionsUIDeveloperMode, false);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());

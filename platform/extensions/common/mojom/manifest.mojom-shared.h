@@ -11,6 +11,7 @@ enum class ManifestLocation {
   kInternal,
   kUnpacked,
   kComponent,
+  kCommandLine,
 };
 
 }  // namespace extensions::mojom
