@@ -60,6 +60,11 @@ TEST_F(BrowserListTest, OrdersByOpeningAndByActivationAndClosesByProfile) {
   EXPECT_EQ(list->GetLastActive(), third);
   BrowserList::SetLastActive(first);  // Closed: ignored.
   EXPECT_EQ(list->GetLastActive(), third);
+
+  // A window ends before its profile, as the browser closes a profile's
+  // windows before the profile goes.
+  list->CloseAllBrowsersWithProfile(&other);
+  EXPECT_TRUE(list->browsers().empty());
 }
 
 TEST_F(BrowserListTest, TabStripKeepsOneActiveTab) {
