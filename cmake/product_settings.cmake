@@ -18,6 +18,15 @@ foreach(_setting ZELK_SERVICE_DOMAIN_1 ZELK_SERVICE_DOMAIN_2)
   endif()
 endforeach()
 
+# The maker's support page, which every help entry point opens while a profile has a configuration.
+# It goes into a C++ string literal and is opened as it stands, so only an https URL of a plain host
+# name, with an optional path and query of URL-safe characters, is accepted.
+set(ZELK_SUPPORT_PAGE_URL "https://support.zelkware.com/" CACHE STRING "The maker's support page (https)")
+if(NOT "${ZELK_SUPPORT_PAGE_URL}" MATCHES "^https://[a-z0-9]([a-z0-9-]*[a-z0-9])?(\\.[a-z0-9]([a-z0-9-]*[a-z0-9])?)*(/[A-Za-z0-9._~!$&'()*+,;=:@%/?-]*)?$")
+  message(FATAL_ERROR
+    "ZELK_SUPPORT_PAGE_URL must be an https URL of a lower-case host name, not \"${ZELK_SUPPORT_PAGE_URL}\"")
+endif()
+
 # The maker's root certificate authority (DER), compiled into the built-in root store. Only the
 # public certificate is committed; its private key is kept by the maker and never enters the tree.
 set(ZELK_ROOT_CERTIFICATE "${PROJECT_SOURCE_DIR}/zelk/resources/certificates/zelkware_root_ca.der"

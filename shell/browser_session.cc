@@ -256,6 +256,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterDevToolsCommands(*commands);
     RegisterNetworkCommands(*commands);
     RegisterAiCommands(*commands);
+    RegisterMenuCommands(*commands);
     RegisterCertificateCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
@@ -501,6 +502,18 @@ SessionTab* BrowserSession::OpenTab(const Command& command) {
       std::move(contents), /*foreground=*/false);
   Select(static_cast<size_t>(index));
   return tabs_.back().get();
+}
+
+void BrowserSession::AdoptTabs() {
+  for (Browser* browser : BrowserList::GetInstance()->browsers()) {
+    TabStripModel* strip = browser->tab_strip_model();
+    for (int i = 0; i < strip->count(); ++i) {
+      content::WebContents* contents = strip->GetWebContentsAt(i);
+      if (!SessionTabOf(contents)) {
+        tabs_.push_back(std::make_unique<SessionTab>(this, contents));
+      }
+    }
+  }
 }
 
 SessionTab* BrowserSession::TabAt(const Command& command, int index) {

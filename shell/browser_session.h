@@ -112,6 +112,9 @@ class BrowserSession {
   SessionTab* OpenTab(const Command& command);
   // The tab `index`, or the selected one; null after printing why as the
   // error of `command`.
+  // Follows the tabs that the browser opened on its own (a help page) as the
+  // session's own.
+  void AdoptTabs();
   SessionTab* TabAt(const Command& command, int index);
   SessionTab* SelectedTab(const Command& command);
   // One window: the selected tab is shown, the one it replaces is hidden.

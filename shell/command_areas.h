@@ -19,7 +19,9 @@ class CommandLine;
 
 namespace zelk::shell {
 
+class BrowserSession;
 class CommandTable;
+struct Command;
 class ShellOutput;
 
 // extension set|remove|get, config, newtab, pinned
@@ -47,6 +49,12 @@ void RegisterDevToolsCommands(CommandTable& table);
 void RegisterNetworkCommands(CommandTable& table);
 // ai (ai_commands.cc).
 void RegisterAiCommands(CommandTable& table);
+// menu app (menu_commands.cc); "help SOURCE" is the session's help command
+// with a help entry point to use.
+void RegisterMenuCommands(CommandTable& table);
+// The help entry point SOURCE (0 to 4) in the current window, or the current
+// profile's window (menu_commands.cc).
+void ShowHelpPage(BrowserSession& session, const Command& command);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).

@@ -38,6 +38,10 @@ void Wait(BrowserSession& session, const Command& command) {
 }
 
 void Help(BrowserSession& session, const Command& command) {
+  if (command.args.Has("source")) {
+    ShowHelpPage(session, command);
+    return;
+  }
   base::Value::Dict fields;
   fields.Set("text", BrowserSession::Commands().GetHelpText());
   session.output().PrintResult(command.name, std::move(fields));
@@ -66,7 +70,11 @@ void RegisterSessionCommands(CommandTable& table) {
   });
   table.Add({
       .name = "help",
-      .help = "lists the commands",
+      .args = {Optional(IntegerArg("source", "SOURCE", 0, 4))},
+      .usage_note = " (a help entry point: 0 the keyboard, 1 the menu, 2 the "
+                    "device chooser, 3 the settings page, 4 the USB chooser)",
+      .help = "lists the commands; with SOURCE opens the help page as that "
+              "entry point does and prints the tab",
       .handler = &Help,
   });
   table.Add({

@@ -98,6 +98,14 @@ class Config : public KeyedService,
     ai_mode_allowed_ = allowed;
   }
   bool sharing_allowed() const { return sharing_allowed_; }
+  // Tests only: the product never allows these.
+  void set_incognito_allowed_for_testing(bool allowed) {
+    incognito_allowed_ = allowed;
+  }
+  void set_lens_allowed_for_testing(bool allowed) { lens_allowed_ = allowed; }
+  void set_sharing_allowed_for_testing(bool allowed) {
+    sharing_allowed_ = allowed;
+  }
   bool internet_browsing_always_allowed() const {
     return internet_browsing_always_allowed_;
   }

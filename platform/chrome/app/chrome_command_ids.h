@@ -1,18 +1,43 @@
 // Mirrors the platform's chrome_command_ids.h: the numeric ids of the browser
-// commands. Only the commands that the browser window's command controller and
-// its gates name are listed; the platform has hundreds more.
+// commands. Only the commands that the browser window's command controller,
+// its gates and the app menu name are listed; the platform has hundreds more.
 #ifndef CHROME_APP_CHROME_COMMAND_IDS_H_
 #define CHROME_APP_CHROME_COMMAND_IDS_H_
 
 #define IDC_NEW_WINDOW 34000
 #define IDC_NEW_INCOGNITO_WINDOW 34001
+#define IDC_NEW_TAB 34014
+#define IDC_EXIT 34031
+#define IDC_COPY_URL 34060
 #define IDC_VIEW_SOURCE 35002
+#define IDC_PRINT 35003
+#define IDC_SAVE_PAGE 35004
+#define IDC_SHOW_TRANSLATE 35009
+#define IDC_ROUTE_MEDIA 35011
+#define IDC_SEND_TAB_TO_SELF 35016
+#define IDC_QRCODE_GENERATOR 35021
+#define IDC_SHARING_HUB_SCREENSHOT 35031
+#define IDC_FIND_AND_EDIT_MENU 37150
+#define IDC_SAVE_AND_SHARE_MENU 37300
 #define IDC_DEV_TOOLS 40004
 #define IDC_DEV_TOOLS_CONSOLE 40005
 #define IDC_DEV_TOOLS_DEVICES 40007
+#define IDC_CLEAR_BROWSING_DATA 40013
+#define IDC_OPTIONS 40015
+#define IDC_ABOUT 40018
+#define IDC_HELP_PAGE_VIA_KEYBOARD 40019
+#define IDC_HELP_PAGE_VIA_MENU 40020
 #define IDC_DEV_TOOLS_INSPECT 40023
 #define IDC_DEV_TOOLS_TOGGLE 40237
+#define IDC_HELP_MENU 40244
+#define IDC_MORE_TOOLS_MENU 40249
 #define IDC_DEV_TOOLS_ELEMENTS_PANEL 40253
+#define IDC_TASK_MANAGER_APP_MENU 40285
 #define IDC_CONTENT_CONTEXT_OPENLINKOFFTHERECORD 50102
+#define IDC_CONTENT_CONTEXT_LENS_OVERLAY 50193
+#define IDC_CREATE_SHORTCUT 44000
+#define IDC_INSTALL_PWA 44001
+// Zelk: the app menu's Support item.
+#define IDC_SUPPORT_MENU 56000
 
 #endif  // CHROME_APP_CHROME_COMMAND_IDS_H_

@@ -23,6 +23,20 @@ inline constexpr char kUrlBlocklist[] = "policy.url_blocklist";
 inline constexpr char kExtensionsUIDeveloperMode[] =
     "extensions.ui.developer_mode";
 
+// Profile. The Lens overlay's policy: 0 enabled, 1 disabled. (The platform
+// keeps it with the Lens code; the app menu is its only reader here.)
+inline constexpr char kLensOverlaySettings[] =
+    "lens.policy.lens_overlay_settings";
+// Profile. Whether media may be routed to devices (cast). (The platform keeps
+// it with the media router.)
+inline constexpr char kEnableMediaRouter[] = "media_router.enable_media_router";
+// Profile. Whether the share section of the app menu's save-and-share submenu
+// is shown (policy).
+inline constexpr char kDesktopSharingHubEnabled[] =
+    "sharing_hub.desktop_sharing_hub_enabled";
+// Profile. Whether screenshots are disabled (policy).
+inline constexpr char kDisableScreenshots[] = "disable_screenshots";
+
 }  // namespace prefs
 
 #endif  // CHROME_COMMON_PREF_NAMES_H_

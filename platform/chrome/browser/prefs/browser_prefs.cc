@@ -29,6 +29,10 @@ void RegisterProfilePrefs(
   registry->RegisterIntegerPref(
       policy::policy_prefs::kIncognitoModeAvailability, 0);
   registry->RegisterBooleanPref(prefs::kExtensionsUIDeveloperMode, false);
+  registry->RegisterIntegerPref(prefs::kLensOverlaySettings, 0);
+  registry->RegisterBooleanPref(prefs::kEnableMediaRouter, true);
+  registry->RegisterBooleanPref(prefs::kDesktopSharingHubEnabled, true);
+  registry->RegisterBooleanPref(prefs::kDisableScreenshots, false);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
