@@ -78,31 +78,36 @@ base::Value::List MenuItems(const ui::SimpleMenuModel& model) {
   return items;
 }
 
-// The same menu as an indented tree, one item a line.
+// The same menu as an indented tree, one item a line. Appended a piece at a
+// time: g++ 12's optimiser takes a literal joined to a temporary string for an
+// overlapping copy.
 void AppendTree(const ui::SimpleMenuModel& model,
                 const std::string& indent,
                 std::string& out) {
   for (size_t i = 0; i < model.GetItemCount(); ++i) {
-    out += "\n" + indent;
+    out.append("\n").append(indent);
     switch (model.GetTypeAt(i)) {
       case ui::SimpleMenuModel::TYPE_SEPARATOR:
         out += "----";
         continue;
       case ui::SimpleMenuModel::TYPE_TITLE:
-        out += "[" + base::UTF16ToUTF8(model.GetLabelAt(i)) + "]";
+        out.append("[")
+            .append(base::UTF16ToUTF8(model.GetLabelAt(i)))
+            .append("]");
         continue;
       case ui::SimpleMenuModel::TYPE_COMMAND:
       case ui::SimpleMenuModel::TYPE_SUBMENU:
         break;
     }
-    out += base::NumberToString(model.GetCommandIdAt(i)) + " " +
-           base::UTF16ToUTF8(model.GetLabelAt(i));
+    out.append(base::NumberToString(model.GetCommandIdAt(i)))
+        .append(" ")
+        .append(base::UTF16ToUTF8(model.GetLabelAt(i)));
     if (const gfx::VectorIcon* icon = model.GetIconAt(i)) {
-      out += std::string(" (") + icon->name + ")";
+      out.append(" (").append(icon->name).append(")");
     }
     if (const std::string element = model.GetElementIdentifierAt(i);
         !element.empty()) {
-      out += " #" + element;
+      out.append(" #").append(element);
     }
     if (model.GetTypeAt(i) == ui::SimpleMenuModel::TYPE_SUBMENU) {
       out += " >";

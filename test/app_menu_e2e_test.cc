@@ -96,11 +96,11 @@ std::string Tree(const base::Value::List& items) {
     if (type == "separator") {
       out += '|';
     } else if (type == "title") {
-      out += "T:" + *item.FindString("label");
+      out.append("T:").append(*item.FindString("label"));
     } else {
       out += base::NumberToString(item.FindInt("id").value_or(-1));
       if (type == "submenu") {
-        out += "{" + Tree(*item.FindList("items")) + "}";
+        out.append("{").append(Tree(*item.FindList("items"))).append("}");
       }
     }
   }
