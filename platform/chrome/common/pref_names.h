@@ -23,6 +23,21 @@ inline constexpr char kUrlBlocklist[] = "policy.url_blocklist";
 inline constexpr char kExtensionsUIDeveloperMode[] =
     "extensions.ui.developer_mode";
 
+// Profile. Whether pages may run script (the developer-tools inspect
+// commands need it).
+inline constexpr char kWebKitJavascriptEnabled[] =
+    "webkit.webprefs.javascript_enabled";
+// Profile. Whether the desktop sharing hub (QR codes among its items) is on.
+inline constexpr char kDesktopSharingHubEnabled[] =
+    "sharing_hub.desktop_sharing_hub_enabled";
+// Profile. Whether media routing (casting) is enabled (policy).
+inline constexpr char kEnableMediaRouter[] = "media_router.enable_media_router";
+// Profile. The Lens overlay's policy setting: 0 enabled, 1 disabled.
+inline constexpr char kLensOverlaySettings[] =
+    "lens.policy.lens_overlay_settings";
+// Local state. Whether QR codes may be generated (policy).
+inline constexpr char kQRCodeGeneratorEnabled[] = "qr_code_generator_enabled";
+
 }  // namespace prefs
 
 #endif  // CHROME_COMMON_PREF_NAMES_H_

@@ -16,6 +16,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(prefs::kProfileLastUsed, std::string());
   registry->RegisterBooleanPref(prefs::kBrowserGuestModeEnabled, true);
   registry->RegisterBooleanPref(prefs::kDevToolsRemoteDebuggingAllowed, true);
+  registry->RegisterBooleanPref(prefs::kQRCodeGeneratorEnabled, true);
 }
 
 void RegisterProfilePrefs(
@@ -29,6 +30,10 @@ void RegisterProfilePrefs(
   registry->RegisterIntegerPref(
       policy::policy_prefs::kIncognitoModeAvailability, 0);
   registry->RegisterBooleanPref(prefs::kExtensionsUIDeveloperMode, false);
+  registry->RegisterBooleanPref(prefs::kWebKitJavascriptEnabled, true);
+  registry->RegisterBooleanPref(prefs::kDesktopSharingHubEnabled, true);
+  registry->RegisterBooleanPref(prefs::kEnableMediaRouter, true);
+  registry->RegisterIntegerPref(prefs::kLensOverlaySettings, 0);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
