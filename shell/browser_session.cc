@@ -254,6 +254,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterPrefCommands(*commands);
     RegisterBlockedPageCommands(*commands);
     RegisterDevToolsCommands(*commands);
+    RegisterContextMenuCommands(*commands);
     RegisterNetworkCommands(*commands);
     RegisterAiCommands(*commands);
     RegisterCertificateCommands(*commands);
