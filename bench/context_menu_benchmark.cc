@@ -26,12 +26,11 @@ namespace {
 
 using MediaType = blink::mojom::ContextMenuDataMediaType;
 
-constexpr int kDevCommands[] = {
-    IDC_CONTENT_CONTEXT_INSPECTELEMENT,
-    IDC_CONTENT_CONTEXT_INSPECTBACKGROUNDPAGE,
-    IDC_CONTENT_CONTEXT_RELOAD_PACKAGED_APP,
-    IDC_CONTENT_CONTEXT_RESTART_PACKAGED_APP,
-    IDC_VIEW_SOURCE};
+constexpr int kDevCommands[] = {IDC_CONTENT_CONTEXT_INSPECTELEMENT,
+                                IDC_CONTENT_CONTEXT_INSPECTBACKGROUNDPAGE,
+                                IDC_CONTENT_CONTEXT_RELOAD_PACKAGED_APP,
+                                IDC_CONTENT_CONTEXT_RESTART_PACKAGED_APP,
+                                IDC_VIEW_SOURCE};
 
 void LogToNowhere() {
   logging::LoggingSettings settings;
@@ -97,7 +96,8 @@ void BM_ConfigLookupFloor(benchmark::State& state) {
     TestingProfile profile;
     CHECK(zelk::ConfigurationManager::get_config(&profile));
     for (auto _ : state) {
-      benchmark::DoNotOptimize(zelk::ConfigurationManager::get_config(&profile));
+      benchmark::DoNotOptimize(
+          zelk::ConfigurationManager::get_config(&profile));
     }
   }
   task_environment.RunUntilIdle();

@@ -67,7 +67,8 @@ struct ShellRun {
   std::vector<base::Value::Dict> lines;
   std::string log;
 
-  std::vector<const base::Value::Dict*> Results(const std::string& command) const {
+  std::vector<const base::Value::Dict*> Results(
+      const std::string& command) const {
     std::vector<const base::Value::Dict*> results;
     for (const base::Value::Dict& line : lines) {
       const std::string* name = line.FindString("command");
@@ -196,27 +197,27 @@ TEST_F(ContextMenuE2ETest, LockedConfigurationLeavesOutLensSharingAndSource) {
   }
   // The link's incognito item stays enabled; its route refuses on its own.
   EXPECT_EQ(Enabled(menus[1], 50102), true);
-  EXPECT_THAT(run.log, HasSubstr("RenderViewContextMenu::AppendSearchImageItem() "
-                                 "- zelk config lens_allowed is false"));
+  EXPECT_THAT(run.log,
+              HasSubstr("RenderViewContextMenu::AppendSearchImageItem() "
+                        "- zelk config lens_allowed is false"));
 }
 
 TEST_F(ContextMenuE2ETest, TodaysPasswordOffersSourceAndInspect) {
   const std::string password =
       zelk::compute_devtools_password(base::Time::Now());
-  const ShellRun run = RunShell(
-      std::string(kOpenPage) +
-          "menu context page\n"
-          "menu context frame url=https://example.com/frame\n"
-          "pref set webkit.webprefs.javascript_enabled false\n"
-          "menu context page\n"
-          "quit\n",
-      {"--devtools-password=" + password});
+  const ShellRun run =
+      RunShell(std::string(kOpenPage) +
+                   "menu context page\n"
+                   "menu context frame url=https://example.com/frame\n"
+                   "pref set webkit.webprefs.javascript_enabled false\n"
+                   "menu context page\n"
+                   "quit\n",
+               {"--devtools-password=" + password});
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<const base::Value::Dict*> menus =
       run.Results("menu context");
   ASSERT_EQ(menus.size(), 3u);
-  EXPECT_EQ(ItemIds(menus[0]),
-            Join({kPageStart, {35016, kSep, 35002, 50162}}));
+  EXPECT_EQ(ItemIds(menus[0]), Join({kPageStart, {35016, kSep, 35002, 50162}}));
   EXPECT_EQ(Enabled(menus[0], 50162), true);
   EXPECT_EQ(Enabled(menus[0], 35002), true);
   // View page source is for the page; the frame has its own items.
@@ -230,10 +231,11 @@ TEST_F(ContextMenuE2ETest, TodaysPasswordOffersSourceAndInspect) {
 }
 
 TEST_F(ContextMenuE2ETest, WithoutConfigurationThePlatformDecides) {
-  const ShellRun run = RunShell("extension set connected true\n"
-                                "profile incognito\n"
-                                "tab new https://example.com/page\n" +
-                                std::string(kClicks) + "quit\n");
+  const ShellRun run = RunShell(
+      "extension set connected true\n"
+      "profile incognito\n"
+      "tab new https://example.com/page\n" +
+      std::string(kClicks) + "quit\n");
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<const base::Value::Dict*> menus =
       run.Results("menu context");
@@ -244,8 +246,7 @@ TEST_F(ContextMenuE2ETest, WithoutConfigurationThePlatformDecides) {
   EXPECT_EQ(ItemIds(menus[2]), Join({kImage, {50127, 51034}, kInspect}));
   EXPECT_EQ(ItemIds(menus[3]), Join({kMedia, {35011, 50134}, kInspect}));
   EXPECT_EQ(ItemIds(menus[4]), Join({kMedia, {35011}, kInspect}));
-  EXPECT_EQ(ItemIds(menus[5]),
-            Join({kPageStart, open_page, kFrame, kInspect}));
+  EXPECT_EQ(ItemIds(menus[5]), Join({kPageStart, open_page, kFrame, kInspect}));
   // No QR code for a page that is not on the web.
   EXPECT_EQ(ItemIds(menus[6]),
             Join({kPageStart, {35011, 50174, 35016}, kInspect}));

@@ -19,7 +19,9 @@
 #include "zelk/configuration_manager.h"
 
 namespace features {
-BASE_FEATURE(kLensStandalone, "LensStandalone", base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kLensStandalone,
+             "LensStandalone",
+             base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kLensOverlay, "LensOverlay", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kContextMenuSearchForVideoFrame,
              "ContextMenuSearchForVideoFrame",
@@ -159,8 +161,7 @@ void RenderViewContextMenu::AddSeparator() {
 
 const DefaultSearchEngine& RenderViewContextMenu::GetDefaultSearchEngine()
     const {
-  return g_engine_for_testing ? *g_engine_for_testing
-                              : PlatformDefaultEngine();
+  return g_engine_for_testing ? *g_engine_for_testing : PlatformDefaultEngine();
 }
 
 const GURL& RenderViewContextMenu::GetDocumentURL() const {
@@ -415,7 +416,8 @@ bool RenderViewContextMenu::IsQRCodeGeneratorEnabled() const {
   }
   PrefService* local_state =
       g_browser_process ? g_browser_process->local_state() : nullptr;
-  return !local_state || local_state->GetBoolean(prefs::kQRCodeGeneratorEnabled);
+  return !local_state ||
+         local_state->GetBoolean(prefs::kQRCodeGeneratorEnabled);
 }
 
 bool RenderViewContextMenu::IsCommandIdEnabled(int id) const {

@@ -91,7 +91,8 @@ class RenderViewContextMenu {
 
   Profile* GetProfile() const { return profile_; }
 
-  static void SetDefaultSearchEngineForTesting(const DefaultSearchEngine* engine);
+  static void SetDefaultSearchEngineForTesting(
+      const DefaultSearchEngine* engine);
 
  private:
   void AppendLinkItems();

@@ -2,8 +2,6 @@
 // configuration locked, unlocked for developer tools, and absent: the whole
 // item lists, the developer commands' enabled state, QR-code availability, the
 // link's off-the-record route, and menus whose tab or profile is going away.
-#include "chrome/browser/renderer_context_menu/render_view_context_menu.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "chrome/browser/prefs/incognito_mode_prefs.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/renderer_context_menu/render_view_context_menu.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
@@ -64,7 +63,8 @@ content::ContextMenuParams ParamsFor(Click click) {
   return params;
 }
 
-std::vector<int> Ids(const std::vector<RenderViewContextMenu::MenuItem>& items) {
+std::vector<int> Ids(
+    const std::vector<RenderViewContextMenu::MenuItem>& items) {
   std::vector<int> ids;
   for (const RenderViewContextMenu::MenuItem& item : items) {
     ids.push_back(item.type == RenderViewContextMenu::ItemType::kSeparator
@@ -76,20 +76,21 @@ std::vector<int> Ids(const std::vector<RenderViewContextMenu::MenuItem>& items) 
 
 const std::vector<int> kPageStart = {IDC_BACK, IDC_FORWARD,   IDC_RELOAD,
                                      kSep,     IDC_SAVE_PAGE, IDC_PRINT};
-const std::vector<int> kLinkItems = {
-    IDC_CONTENT_CONTEXT_OPENLINKNEWTAB,
-    IDC_CONTENT_CONTEXT_OPENLINKNEWWINDOW,
-    IDC_CONTENT_CONTEXT_OPENLINKOFFTHERECORD,
-    kSep,
-    IDC_CONTENT_CONTEXT_SAVELINKAS,
-    IDC_CONTENT_CONTEXT_COPYLINKLOCATION};
+const std::vector<int> kLinkItems = {IDC_CONTENT_CONTEXT_OPENLINKNEWTAB,
+                                     IDC_CONTENT_CONTEXT_OPENLINKNEWWINDOW,
+                                     IDC_CONTENT_CONTEXT_OPENLINKOFFTHERECORD,
+                                     kSep,
+                                     IDC_CONTENT_CONTEXT_SAVELINKAS,
+                                     IDC_CONTENT_CONTEXT_COPYLINKLOCATION};
 const std::vector<int> kImageStart = {
     IDC_CONTENT_CONTEXT_OPENIMAGENEWTAB, IDC_CONTENT_CONTEXT_SAVEIMAGEAS,
     IDC_CONTENT_CONTEXT_COPYIMAGE, IDC_CONTENT_CONTEXT_COPYIMAGELOCATION};
-const std::vector<int> kMediaStart = {
-    IDC_CONTENT_CONTEXT_PLAYPAUSE, IDC_CONTENT_CONTEXT_MUTE,
-    IDC_CONTENT_CONTEXT_LOOP,      IDC_CONTENT_CONTEXT_CONTROLS,
-    kSep,                          IDC_CONTENT_CONTEXT_SAVEAVAS};
+const std::vector<int> kMediaStart = {IDC_CONTENT_CONTEXT_PLAYPAUSE,
+                                      IDC_CONTENT_CONTEXT_MUTE,
+                                      IDC_CONTENT_CONTEXT_LOOP,
+                                      IDC_CONTENT_CONTEXT_CONTROLS,
+                                      kSep,
+                                      IDC_CONTENT_CONTEXT_SAVEAVAS};
 
 std::vector<int> Join(std::vector<std::vector<int>> parts) {
   std::vector<int> all;
@@ -130,7 +131,8 @@ class RenderViewContextMenuTest : public zelk::test::ConfigTestBase {
         Browser::Create(Browser::CreateParams(profile, /*user_gesture=*/true));
     EXPECT_TRUE(browser);
     browser->tab_strip_model()->AppendWebContents(
-        content::WebContents::Create(content::WebContents::CreateParams(profile)),
+        content::WebContents::Create(
+            content::WebContents::CreateParams(profile)),
         /*foreground=*/true);
     return browser->tab_strip_model()->GetActiveWebContents();
   }
@@ -151,8 +153,9 @@ TEST_F(RenderViewContextMenuTest, ItemsFollowTheConfiguration) {
                                        IDC_CONTENT_CONTEXT_INSPECTELEMENT};
   const std::vector<int> unlocked_page_dev = {
       kSep, IDC_VIEW_SOURCE, IDC_CONTENT_CONTEXT_INSPECTELEMENT};
-  const std::vector<int> frame_items = {
-      kSep, IDC_CONTENT_CONTEXT_VIEWFRAMESOURCE, IDC_CONTENT_CONTEXT_RELOADFRAME};
+  const std::vector<int> frame_items = {kSep,
+                                        IDC_CONTENT_CONTEXT_VIEWFRAMESOURCE,
+                                        IDC_CONTENT_CONTEXT_RELOADFRAME};
   const std::vector<int> open_page_end = {
       IDC_ROUTE_MEDIA, IDC_CONTENT_CONTEXT_LENS_REGION_SEARCH,
       IDC_SEND_TAB_TO_SELF, kSep, IDC_CONTENT_CONTEXT_GENERATE_QR_CODE};
@@ -179,7 +182,8 @@ TEST_F(RenderViewContextMenuTest, ItemsFollowTheConfiguration) {
        Join({kPageStart, {IDC_SEND_TAB_TO_SELF}, frame_items, locked_dev})},
       {Config::kUnlocked, Click::kImage, Join({kImageStart, locked_dev})},
       // No configuration: the platform's items, but no view page source.
-      {Config::kNone, Click::kPage, Join({kPageStart, open_page_end, locked_dev})},
+      {Config::kNone, Click::kPage,
+       Join({kPageStart, open_page_end, locked_dev})},
       {Config::kNone, Click::kImage,
        Join({kImageStart,
              {IDC_CONTENT_CONTEXT_SEARCHLENSFORIMAGE,
@@ -198,7 +202,8 @@ TEST_F(RenderViewContextMenuTest, ItemsFollowTheConfiguration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "config " << static_cast<int>(c.config)
                                     << " click " << static_cast<int>(c.click));
-    GetConfig()->set_devtools_enabled_for_session(c.config == Config::kUnlocked);
+    GetConfig()->set_devtools_enabled_for_session(c.config ==
+                                                  Config::kUnlocked);
     std::unique_ptr<RenderViewContextMenu> menu =
         Menu(c.config == Config::kNone ? unconfigured_tab : configured_tab,
              ParamsFor(c.click));
@@ -245,15 +250,18 @@ TEST_F(RenderViewContextMenuTest, DeveloperCommandsFollowTheSessionUnlock) {
   }
 }
 
-TEST_F(RenderViewContextMenuTest, DeveloperToolsFrontEndGetsNoDeveloperSection) {
+TEST_F(RenderViewContextMenuTest,
+       DeveloperToolsFrontEndGetsNoDeveloperSection) {
   GetConfig()->set_devtools_enabled_for_session(true);
   content::WebContents* tab = TabIn(profile());
   content::ContextMenuParams params;
   params.page_url = GURL("devtools://devtools/bundled/inspector.html");
-  EXPECT_FALSE(Menu(tab, params)->HasCommand(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
+  EXPECT_FALSE(
+      Menu(tab, params)->HasCommand(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
   params.page_url =
       GURL("devtools://devtools/bundled/inspector.html?debugFrontend=true");
-  EXPECT_TRUE(Menu(tab, params)->HasCommand(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
+  EXPECT_TRUE(
+      Menu(tab, params)->HasCommand(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
   EXPECT_TRUE(Menu(tab, params)->HasCommand(IDC_VIEW_SOURCE));
 }
 
@@ -372,9 +380,9 @@ TEST_F(RenderViewContextMenuTest, IncognitoLinkGoesThroughTheRefusingRoute) {
 
   IncognitoModePrefs::SetAvailability(
       loaded->GetPrefs(), IncognitoModePrefs::Availability::kDisabled);
-  EXPECT_FALSE(Menu(tab, ParamsFor(Click::kLink))
-                   ->IsCommandIdEnabled(
-                       IDC_CONTENT_CONTEXT_OPENLINKOFFTHERECORD));
+  EXPECT_FALSE(
+      Menu(tab, ParamsFor(Click::kLink))
+          ->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_OPENLINKOFFTHERECORD));
 }
 
 TEST_F(RenderViewContextMenuTest, MenuOfAGoneTabOrProfileIsEmpty) {
