@@ -350,6 +350,11 @@ TEST_F(RenderViewContextMenuTest, SearchItemsFollowThePlatformWithoutConfig) {
                           : std::vector<std::string>{});
   }
   RenderViewContextMenu::SetDefaultSearchEngineForTesting(nullptr);
+  // An image whose pixels have not loaded cannot be searched.
+  content::ContextMenuParams not_loaded = ParamsFor(Click::kImage);
+  not_loaded.has_image_contents = false;
+  EXPECT_FALSE(Menu(tab, not_loaded)
+                   ->HasCommand(IDC_CONTENT_CONTEXT_SEARCHLENSFORIMAGE));
   base::test::ScopedFeatureList no_standalone;
   no_standalone.InitAndDisableFeature(features::kLensStandalone);
   EXPECT_TRUE(Menu(tab, ParamsFor(Click::kImage))
