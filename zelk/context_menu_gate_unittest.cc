@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/test/scoped_feature_list.h"
+#include "base/values.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/prefs/incognito_mode_prefs.h"
@@ -248,6 +249,25 @@ TEST_F(RenderViewContextMenuTest, DeveloperCommandsFollowTheSessionUnlock) {
                   IDC_CONTENT_CONTEXT_INSPECTELEMENT_SUBMENU_ITEM,
                   IDC_CONTENT_CONTEXT_INSPECTACCESSIBILITY_SUBMENU_ITEM}));
   }
+}
+
+TEST_F(RenderViewContextMenuTest, InspectAsksThePlatformsPermission) {
+  GetConfig()->set_devtools_enabled_for_session(true);
+  content::WebContents* tab = TabIn(profile());
+  base::Value::List blocklist;
+  blocklist.Append("devtools://*");
+  profile()->GetPrefs()->SetList(prefs::kUrlBlocklist, std::move(blocklist));
+  std::unique_ptr<RenderViewContextMenu> menu =
+      Menu(tab, ParamsFor(Click::kPage));
+  EXPECT_FALSE(menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
+  EXPECT_FALSE(menu->IsCommandIdEnabled(IDC_VIEW_SOURCE));
+  EXPECT_TRUE(
+      menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_RELOAD_PACKAGED_APP));
+  // With the check moved to the window's opening, inspect stays enabled.
+  base::test::ScopedFeatureList on_open;
+  on_open.InitAndEnableFeature(
+      features::kContextMenuInspectChecksPermissionOnOpen);
+  EXPECT_TRUE(menu->IsCommandIdEnabled(IDC_CONTENT_CONTEXT_INSPECTELEMENT));
 }
 
 TEST_F(RenderViewContextMenuTest,
