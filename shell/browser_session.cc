@@ -257,6 +257,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterNetworkCommands(*commands);
     RegisterAiCommands(*commands);
     RegisterMenuCommands(*commands);
+    RegisterContextMenuCommands(*commands);
     RegisterCertificateCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;

@@ -45,6 +45,8 @@ void RegisterPrefCommands(CommandTable& table);
 void RegisterBlockedPageCommands(CommandTable& table);
 // devtools open|allowed (devtools_commands.cc).
 void RegisterDevToolsCommands(CommandTable& table);
+// menu context (context_menu_commands.cc).
+void RegisterContextMenuCommands(CommandTable& table);
 // network offline|online (network_commands.cc).
 void RegisterNetworkCommands(CommandTable& table);
 // ai (ai_commands.cc).

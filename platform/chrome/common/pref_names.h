@@ -36,6 +36,12 @@ inline constexpr char kDesktopSharingHubEnabled[] =
     "sharing_hub.desktop_sharing_hub_enabled";
 // Profile. Whether screenshots are disabled (policy).
 inline constexpr char kDisableScreenshots[] = "disable_screenshots";
+// Profile. Whether pages may run script (the developer-tools inspect
+// commands need it).
+inline constexpr char kWebKitJavascriptEnabled[] =
+    "webkit.webprefs.javascript_enabled";
+// Local state. Whether QR codes may be generated (policy).
+inline constexpr char kQRCodeGeneratorEnabled[] = "qr_code_generator_enabled";
 
 }  // namespace prefs
 

@@ -16,6 +16,7 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterStringPref(prefs::kProfileLastUsed, std::string());
   registry->RegisterBooleanPref(prefs::kBrowserGuestModeEnabled, true);
   registry->RegisterBooleanPref(prefs::kDevToolsRemoteDebuggingAllowed, true);
+  registry->RegisterBooleanPref(prefs::kQRCodeGeneratorEnabled, true);
 }
 
 void RegisterProfilePrefs(
@@ -33,6 +34,7 @@ void RegisterProfilePrefs(
   registry->RegisterBooleanPref(prefs::kEnableMediaRouter, true);
   registry->RegisterBooleanPref(prefs::kDesktopSharingHubEnabled, true);
   registry->RegisterBooleanPref(prefs::kDisableScreenshots, false);
+  registry->RegisterBooleanPref(prefs::kWebKitJavascriptEnabled, true);
   // Zelk: the new-tab page that the configuration names, kept across restarts.
   registry->RegisterStringPref(zelk::prefs::kCachedNewTabPageUrl,
                                std::string());
