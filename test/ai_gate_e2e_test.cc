@@ -21,11 +21,9 @@
 #include "base/time/time.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 
 namespace {
-
-// Generous: a loaded CI machine under a sanitizer starts slowly.
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
 
 // Runs zelk_browser --json on `script` in `user_data_dir`; every line of its
 // standard output parsed (a line that is no JSON object fails the test).
@@ -33,38 +31,15 @@ std::vector<base::Value::Dict> RunSession(const base::FilePath& dir,
                                           const std::string& script,
                                           int* exit_code) {
   const base::FilePath script_path = dir.Append("session.txt");
-  const base::FilePath out_path = dir.Append("out.txt");
   EXPECT_TRUE(base::WriteFile(script_path, script));
-  const std::vector<std::string> argv = {
-      ZELK_BROWSER_PATH, "--json",
+  std::vector<std::string> argv = {
+      "--json",
       "--user-data-dir=" + dir.Append("user data").value(),
       "--script=" + script_path.value()};
-  const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int out = open(out_path.value().c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  base::LaunchOptions options;
-  options.fds_to_remap = {{null_in, STDIN_FILENO}, {out, STDOUT_FILENO}};
-  base::Process process = base::LaunchProcess(argv, options);
-  close(null_in);
-  close(out);
-  EXPECT_TRUE(process.IsValid());
-  if (process.IsValid() &&
-      !process.WaitForExitWithTimeout(kSessionTimeout, exit_code)) {
-    process.Terminate(1, /*wait=*/true);
-    ADD_FAILURE() << "zelk_browser did not end within the time-out";
-  }
-  std::string text;
-  base::ReadFileToString(out_path, &text);
-  std::vector<base::Value::Dict> lines;
-  for (const std::string& line : base::SplitString(
-           text, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(line);
-    EXPECT_TRUE(parsed) << "not a JSON object: " << line;
-    if (parsed) {
-      lines.push_back(std::move(*parsed));
-    }
-  }
-  return lines;
+  zelk::test::ShellRun run = zelk::test::RunZelkBrowser(
+      ZELK_BROWSER_PATH, argv, dir.Append("run"));
+  *exit_code = run.exit_code;
+  return std::move(run.lines);
 }
 
 std::vector<const base::Value::Dict*> Results(

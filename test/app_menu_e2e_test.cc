@@ -23,6 +23,7 @@
 #include "base/time/time.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 #include "zelk/buildflags/product_settings.h"
 #include "zelk/devtools_password.h"
 
@@ -35,39 +36,16 @@ std::vector<base::Value::Dict> RunSession(const base::FilePath& dir,
                                           const std::vector<std::string>& args,
                                           int* exit_code) {
   const base::FilePath script_path = dir.Append("session.txt");
-  const base::FilePath out_path = dir.Append("out.txt");
   EXPECT_TRUE(base::WriteFile(script_path, script));
   std::vector<std::string> argv = {
-      ZELK_BROWSER_PATH, "--json",
+      "--json",
       "--user-data-dir=" + dir.Append("user data").value(),
       "--script=" + script_path.value()};
   argv.insert(argv.end(), args.begin(), args.end());
-  const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int out = open(out_path.value().c_str(),
-                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  base::LaunchOptions options;
-  options.fds_to_remap = {{null_in, STDIN_FILENO}, {out, STDOUT_FILENO}};
-  base::Process process = base::LaunchProcess(argv, options);
-  close(null_in);
-  close(out);
-  EXPECT_TRUE(process.IsValid());
-  if (process.IsValid() &&
-      !process.WaitForExitWithTimeout(kSessionTimeout, exit_code)) {
-    process.Terminate(1, /*wait=*/true);
-    ADD_FAILURE() << "zelk_browser did not end within the time-out";
-  }
-  std::string text;
-  base::ReadFileToString(out_path, &text);
-  std::vector<base::Value::Dict> lines;
-  for (const std::string& line : base::SplitString(
-           text, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-    std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(line);
-    EXPECT_TRUE(parsed) << "not a JSON object: " << line;
-    if (parsed) {
-      lines.push_back(std::move(*parsed));
-    }
-  }
-  return lines;
+  zelk::test::ShellRun run = zelk::test::RunZelkBrowser(
+      ZELK_BROWSER_PATH, argv, dir.Append("run"));
+  *exit_code = run.exit_code;
+  return std::move(run.lines);
 }
 
 std::vector<const base::Value::Dict*> Results(

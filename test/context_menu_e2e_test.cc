@@ -24,9 +24,12 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 #include "zelk/devtools_password.h"
 
 namespace {
+
+using zelk::test::ShellRun;
 
 using ::testing::HasSubstr;
 
@@ -62,23 +65,6 @@ std::vector<int> Join(std::vector<std::vector<int>> parts) {
   return all;
 }
 
-struct ShellRun {
-  int exit_code = -1;
-  std::vector<base::Value::Dict> lines;
-  std::string log;
-
-  std::vector<const base::Value::Dict*> Results(
-      const std::string& command) const {
-    std::vector<const base::Value::Dict*> results;
-    for (const base::Value::Dict& line : lines) {
-      const std::string* name = line.FindString("command");
-      if (name && *name == command) {
-        results.push_back(&line);
-      }
-    }
-    return results;
-  }
-};
 
 // The menu's items as command ids, kSep for a separator.
 std::vector<int> ItemIds(const base::Value::Dict* result) {
@@ -125,46 +111,15 @@ class ContextMenuE2ETest : public ::testing::Test {
     const std::string n = std::to_string(runs_++);
     const base::FilePath script_path =
         temp_dir_.GetPath().Append("session" + n + ".txt");
-    const base::FilePath out_path =
-        temp_dir_.GetPath().Append("out" + n + ".txt");
     EXPECT_TRUE(base::WriteFile(script_path, script));
-    std::vector<std::string> argv = {
-        ZELK_BROWSER_PATH, "--json",
-        "--user-data-dir=" + user_data_dir_.value(),
+    std::vector<std::string> args = {
+        "--json", "--user-data-dir=" + user_data_dir_.value(),
         "--script=" + script_path.value()};
-    argv.insert(argv.end(), extra_args.begin(), extra_args.end());
-
-    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const int out = open(out_path.value().c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    base::LaunchOptions options;
-    options.fds_to_remap = {{null_fd, STDIN_FILENO},
-                            {out, STDOUT_FILENO},
-                            {null_fd, STDERR_FILENO}};
-    base::Process process = base::LaunchProcess(argv, options);
-    close(null_fd);
-    close(out);
-
-    ShellRun run;
-    EXPECT_TRUE(process.IsValid());
-    if (process.IsValid() &&
-        !process.WaitForExitWithTimeout(kSessionTimeout, &run.exit_code)) {
-      process.Terminate(1, /*wait=*/true);
-      ADD_FAILURE() << "zelk_browser did not end within the time-out";
-    }
-    std::string text;
-    base::ReadFileToString(out_path, &text);
-    for (const std::string& line : base::SplitString(
-             text, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-      std::optional<base::Value::Dict> parsed =
-          base::JSONReader::ReadDict(line);
-      EXPECT_TRUE(parsed) << "not a JSON object: " << line;
-      if (parsed) {
-        run.lines.push_back(std::move(*parsed));
-      }
-    }
-    base::ReadFileToString(
-        user_data_dir_.Append("logs").Append("zelk_browser.log"), &run.log);
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    ShellRun run = zelk::test::RunZelkBrowser(
+        ZELK_BROWSER_PATH, args, temp_dir_.GetPath().Append("run" + n));
+    run.log = zelk::test::ReadText(
+        user_data_dir_.Append("logs").Append("zelk_browser.log"));
     return run;
   }
 

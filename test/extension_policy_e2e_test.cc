@@ -23,51 +23,16 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 
 namespace {
 
+using zelk::test::ReadText;
+using zelk::test::ShellRun;
+
 using ::testing::HasSubstr;
 
-// Generous: a loaded CI machine under a sanitizer starts slowly.
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
 
-struct ShellRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-  // With --json, every line of standard output, parsed; a line that is not a
-  // JSON object fails the test that ran it.
-  std::vector<base::Value::Dict> lines;
-
-  // The result line of the `n`th command named `command` (0-based).
-  const base::Value::Dict* Result(const std::string& command,
-                                  size_t n = 0) const {
-    for (const base::Value::Dict& line : lines) {
-      const std::string* name = line.FindString("command");
-      if (name && *name == command && n-- == 0) {
-        return &line;
-      }
-    }
-    return nullptr;
-  }
-
-  std::vector<const base::Value::Dict*> Events(const std::string& event) const {
-    std::vector<const base::Value::Dict*> found;
-    for (const base::Value::Dict& line : lines) {
-      const std::string* name = line.FindString("event");
-      if (name && *name == event) {
-        found.push_back(&line);
-      }
-    }
-    return found;
-  }
-};
-
-std::string ReadText(const base::FilePath& path) {
-  std::string text;
-  base::ReadFileToString(path, &text);
-  return text;
-}
 
 class ExtensionPolicyE2ETest : public ::testing::Test {
  protected:
@@ -83,55 +48,16 @@ class ExtensionPolicyE2ETest : public ::testing::Test {
                     const base::EnvironmentMap& environment = {}) {
     const base::FilePath script_path =
         temp_dir_.GetPath().Append("session" + std::to_string(runs_) + ".txt");
-    const base::FilePath out_path =
-        temp_dir_.GetPath().Append("out" + std::to_string(runs_) + ".txt");
-    const base::FilePath err_path =
-        temp_dir_.GetPath().Append("err" + std::to_string(runs_) + ".txt");
+    const base::FilePath output =
+        temp_dir_.GetPath().Append("run" + std::to_string(runs_));
     ++runs_;
     EXPECT_TRUE(base::WriteFile(script_path, script));
     if (args.empty()) {
       args = {"--json", "--user-data-dir=" + user_data_dir_.value(),
               "--script=" + script_path.value()};
     }
-    std::vector<std::string> argv = {ZELK_BROWSER_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(out_path.value().c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open(err_path.value().c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    base::LaunchOptions options;
-    options.fds_to_remap = {
-        {null_in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}};
-    options.environment = environment;
-    base::Process process = base::LaunchProcess(argv, options);
-    close(null_in);
-    close(out);
-    close(err);
-
-    ShellRun run;
-    EXPECT_TRUE(process.IsValid());
-    if (process.IsValid() &&
-        !process.WaitForExitWithTimeout(kSessionTimeout, &run.exit_code)) {
-      process.Terminate(1, /*wait=*/true);
-      ADD_FAILURE() << "zelk_browser did not end within the time-out";
-    }
-    run.out = ReadText(out_path);
-    run.err = ReadText(err_path);
-    if (std::find(args.begin(), args.end(), "--json") == args.end()) {
-      return run;
-    }
-    for (const std::string& line : base::SplitString(
-             run.out, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-      std::optional<base::Value::Dict> parsed =
-          base::JSONReader::ReadDict(line);
-      EXPECT_TRUE(parsed) << "not a JSON object: " << line;
-      if (parsed) {
-        run.lines.push_back(std::move(*parsed));
-      }
-    }
-    return run;
+    return zelk::test::RunZelkBrowser(ZELK_BROWSER_PATH, args, output,
+                                      environment);
   }
 
   base::ScopedTempDir temp_dir_;

@@ -25,10 +25,13 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 #include "net/test/cert_builder.h"
 #include "zelk/buildflags/product_settings.h"
 
 namespace {
+
+using zelk::test::ShellRun;
 
 using ::testing::Contains;
 using ::testing::ElementsAreArray;
@@ -41,24 +44,6 @@ constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
 
 constexpr char kHost[] = "www.example.test";
 
-struct ShellRun {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-  std::vector<base::Value::Dict> lines;
-
-  // The result line of the `n`th command named `command` (0-based).
-  const base::Value::Dict* Result(const std::string& command,
-                                  size_t n = 0) const {
-    for (const base::Value::Dict& line : lines) {
-      const std::string* name = line.FindString("command");
-      if (name && *name == command && n-- == 0) {
-        return &line;
-      }
-    }
-    return nullptr;
-  }
-};
 
 std::string ToPem(const std::string& der, const char* label) {
   const std::string base64 = base::Base64Encode(der);
@@ -117,47 +102,9 @@ class NetworkIdentityE2ETest : public ::testing::Test {
   // Runs the browser with `args` alone; with --json every line of its
   // output must be a JSON object.
   ShellRun Launch(const std::vector<std::string>& args) {
-    const std::string n = std::to_string(runs_++);
-    const base::FilePath out_path = temp_dir_.GetPath().Append("out" + n);
-    const base::FilePath err_path = temp_dir_.GetPath().Append("err" + n);
-    std::vector<std::string> argv = {ZELK_BROWSER_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-
-    const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = open(out_path.value().c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open(err_path.value().c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    base::LaunchOptions options;
-    options.fds_to_remap = {
-        {null_in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}};
-    base::Process process = base::LaunchProcess(argv, options);
-    close(null_in);
-    close(out);
-    close(err);
-
-    ShellRun run;
-    EXPECT_TRUE(process.IsValid());
-    if (process.IsValid() &&
-        !process.WaitForExitWithTimeout(kSessionTimeout, &run.exit_code)) {
-      process.Terminate(1, /*wait=*/true);
-      ADD_FAILURE() << "zelk_browser did not end within the time-out";
-    }
-    base::ReadFileToString(out_path, &run.out);
-    base::ReadFileToString(err_path, &run.err);
-    if (std::find(args.begin(), args.end(), "--json") == args.end()) {
-      return run;
-    }
-    for (const std::string& line : base::SplitString(
-             run.out, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
-      std::optional<base::Value::Dict> parsed =
-          base::JSONReader::ReadDict(line);
-      EXPECT_TRUE(parsed) << "not a JSON object: " << line;
-      if (parsed) {
-        run.lines.push_back(std::move(*parsed));
-      }
-    }
-    return run;
+    return zelk::test::RunZelkBrowser(
+        ZELK_BROWSER_PATH, args,
+        temp_dir_.GetPath().Append("run" + std::to_string(runs_++)));
   }
 
   base::ScopedTempDir temp_dir_;

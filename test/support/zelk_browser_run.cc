@@ -1,0 +1,129 @@
+#include "test/support/zelk_browser_run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/files/file_util.h"
+#include "base/json/json_reader.h"
+#include "base/process/launch.h"
+#include "base/process/process.h"
+#include "base/strings/string_split.h"
+#include "gtest/gtest.h"
+
+namespace zelk::test {
+
+ShellRun::ShellRun() = default;
+ShellRun::ShellRun(ShellRun&&) = default;
+ShellRun& ShellRun::operator=(ShellRun&&) = default;
+ShellRun::~ShellRun() = default;
+
+const base::Value::Dict* ShellRun::Result(const std::string& command,
+                                          size_t n) const {
+  for (const base::Value::Dict& line : lines) {
+    const std::string* name = line.FindString("command");
+    if (name && *name == command && n-- == 0) {
+      return &line;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<const base::Value::Dict*> ShellRun::Results(
+    const std::string& command) const {
+  std::vector<const base::Value::Dict*> results;
+  for (const base::Value::Dict& line : lines) {
+    const std::string* name = line.FindString("command");
+    if (name && *name == command) {
+      results.push_back(&line);
+    }
+  }
+  return results;
+}
+
+const base::Value::Dict* ShellRun::Event(const std::string& event) const {
+  std::vector<const base::Value::Dict*> found = Events(event);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<const base::Value::Dict*> ShellRun::Events(
+    const std::string& event) const {
+  std::vector<const base::Value::Dict*> found;
+  for (const base::Value::Dict& line : lines) {
+    const std::string* name = line.FindString("event");
+    if (name && *name == event) {
+      found.push_back(&line);
+    }
+  }
+  return found;
+}
+
+size_t ShellRun::LogCount(const std::string& severity,
+                          const std::string& text) const {
+  std::string tag = ":";
+  tag.append(severity).append(":");
+  size_t count = 0;
+  for (const std::string& line : base::SplitString(
+           log, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    count += line.find(tag) != std::string::npos &&
+             line.find(text) != std::string::npos;
+  }
+  return count;
+}
+
+std::string ReadText(const base::FilePath& path) {
+  std::string text;
+  base::ReadFileToString(path, &text);
+  return text;
+}
+
+ShellRun RunZelkBrowser(const std::string& browser_path,
+                        const std::vector<std::string>& args,
+                        const base::FilePath& output_prefix,
+                        const base::EnvironmentMap& environment) {
+  const base::FilePath out_path(output_prefix.value() + ".out");
+  const base::FilePath err_path(output_prefix.value() + ".err");
+  std::vector<std::string> argv = {browser_path};
+  argv.insert(argv.end(), args.begin(), args.end());
+
+  const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = open(out_path.value().c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open(err_path.value().c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  base::LaunchOptions options;
+  options.fds_to_remap = {
+      {null_in, STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}};
+  options.environment = environment;
+  base::Process process = base::LaunchProcess(argv, options);
+  close(null_in);
+  close(out);
+  close(err);
+
+  ShellRun run;
+  EXPECT_TRUE(process.IsValid());
+  if (process.IsValid() &&
+      !process.WaitForExitWithTimeout(kSessionTimeout, &run.exit_code)) {
+    process.Terminate(1, /*wait=*/true);
+    ADD_FAILURE() << "zelk_browser did not end within the time-out";
+  }
+  run.out = ReadText(out_path);
+  run.err = ReadText(err_path);
+  if (std::find(args.begin(), args.end(), "--json") == args.end()) {
+    return run;
+  }
+  for (const std::string& line : base::SplitString(
+           run.out, "\n", base::KEEP_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(line);
+    EXPECT_TRUE(parsed) << "not a JSON object: " << line;
+    if (parsed) {
+      run.lines.push_back(std::move(*parsed));
+    }
+  }
+  return run;
+}
+
+}  // namespace zelk::test

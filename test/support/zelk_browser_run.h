@@ -1,0 +1,61 @@
+// Runs the built zelk_browser as a real process for the end-to-end tests and
+// reads back what it printed: one place for launching, waiting and parsing, so
+// every test of a road goes through the binary the same way.
+#ifndef TEST_SUPPORT_ZELK_BROWSER_RUN_H_
+#define TEST_SUPPORT_ZELK_BROWSER_RUN_H_
+
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/process/launch.h"
+#include "base/time/time.h"
+#include "base/values.h"
+
+namespace zelk::test {
+
+// Generous: a loaded CI machine under a sanitizer starts slowly.
+inline constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
+
+struct ShellRun {
+  ShellRun();
+  ShellRun(ShellRun&&);
+  ShellRun& operator=(ShellRun&&);
+  ~ShellRun();
+
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+  // With --json, every line of standard output, parsed; a line that is not a
+  // JSON object fails the test that ran it.
+  std::vector<base::Value::Dict> lines;
+  // The product log after the run, when the caller read it.
+  std::string log;
+
+  // The result line of the `n`th command named `command` (0-based).
+  const base::Value::Dict* Result(const std::string& command,
+                                  size_t n = 0) const;
+  std::vector<const base::Value::Dict*> Results(
+      const std::string& command) const;
+  // The first event named `event`, and all of them.
+  const base::Value::Dict* Event(const std::string& event) const;
+  std::vector<const base::Value::Dict*> Events(const std::string& event) const;
+  // The lines of `log` at `severity` that carry `text`.
+  size_t LogCount(const std::string& severity, const std::string& text) const;
+};
+
+// The file's text; empty when it cannot be read.
+std::string ReadText(const base::FilePath& path);
+
+// Runs zelk_browser with `args` and `environment` on top of this process's,
+// standard input empty; standard output and error go to files named after
+// `output_prefix`. Fails the test when it does not end within
+// kSessionTimeout.
+ShellRun RunZelkBrowser(const std::string& browser_path,
+                        const std::vector<std::string>& args,
+                        const base::FilePath& output_prefix,
+                        const base::EnvironmentMap& environment = {});
+
+}  // namespace zelk::test
+
+#endif  // TEST_SUPPORT_ZELK_BROWSER_RUN_H_
