@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
-
 std::vector<base::Value::Dict> RunSession(const base::FilePath& dir,
                                           const std::string& script,
                                           const std::vector<std::string>& args,

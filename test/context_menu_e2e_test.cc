@@ -33,7 +33,6 @@ using zelk::test::ShellRun;
 
 using ::testing::HasSubstr;
 
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
 // A separator in an expected item list.
 constexpr int kSep = -1;
 

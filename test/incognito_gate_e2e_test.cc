@@ -30,8 +30,6 @@ using zelk::test::ShellRun;
 
 using ::testing::HasSubstr;
 
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
-
 constexpr char kWindowRefused[] =
     "Attempt to open incognito window blocked by zelk configuration";
 constexpr char kProfileRefused[] =

@@ -39,9 +39,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Generous: a loaded machine under a sanitizer starts slowly.
-constexpr base::TimeDelta kSessionTimeout = base::Seconds(120);
-
 constexpr char kHost[] = "www.example.test";
 
 
