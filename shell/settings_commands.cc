@@ -1,9 +1,10 @@
 // The settings page and the browser's commands: "settings open [SUBPAGE]",
-// "settings send MESSAGE JSON_ARGS", "settings close", "version" and
-// "command N". The shell has no renderer, so each settings page gets a
-// stand-in of its script that sends the page's messages as the page would and
-// hears every page function the browser calls: during "settings send" they
-// are the command's result, at other times a "settings_page" event each.
+// "settings send MESSAGE JSON_ARGS", "settings source [PATH]", "settings
+// close", "version" and "command N". The shell has no renderer, so each
+// settings page gets a stand-in of its script that sends the page's messages as
+// the page would and hears every page function the browser calls: during
+// "settings send" they are the command's result, at other times a
+// "settings_page" event each.
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/base64.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/no_destructor.h"
@@ -58,7 +60,7 @@ base::Value::Dict DescribeCall(std::string_view function_name,
     call.Set("success", args[1].Clone());
     call.Set("result", args[2].Clone());
   } else if (function_name == "cr.webUIListenerCallback" && !args.empty()) {
-    call.Set("event", args[0].Clone());
+    call.Set("name", args[0].Clone());
     base::Value::List values;
     for (size_t i = 1; i < args.size(); ++i) {
       values.Append(args[i].Clone());
@@ -234,7 +236,7 @@ void SettingsSend(BrowserSession& session, const Command& command) {
     base::Value::Dict& dict = call.GetDict();
     if (dict.Find("callback_id")) {
       replies.Append(std::move(dict));
-    } else if (dict.Find("event")) {
+    } else if (dict.Find("name")) {
       events.Append(std::move(dict));
     } else {
       others.Append(std::move(dict));
@@ -246,6 +248,36 @@ void SettingsSend(BrowserSession& session, const Command& command) {
   fields.Set("replies", std::move(replies));
   fields.Set("events", std::move(events));
   fields.Set("calls", std::move(others));
+  session.output().PrintResult(command.name, std::move(fields));
+}
+
+void SettingsSource(BrowserSession& session, const Command& command) {
+  const GURL page(kSettingsURL);
+  const std::string path =
+      command.args.Has("path") ? command.args.GetText("path") : std::string();
+  const GURL url = page.Resolve(path);
+  base::Value::Dict fields;
+  fields.Set("path", path);
+  if (!url.is_valid() || url.GetWithEmptyPath() != page) {
+    session.output().PrintError(command.name,
+                                "\"" + path + "\" is no path of " + page.spec(),
+                                std::move(fields));
+    return;
+  }
+  fields.Set("url", url.spec());
+  std::optional<content::WebUIResource> served =
+      content::FetchWebUIResource(session.profile(), url);
+  if (!served) {
+    session.output().PrintError(command.name,
+                                url.spec() +
+                                    " is not served (no settings page has "
+                                    "been opened in this profile)",
+                                std::move(fields));
+    return;
+  }
+  fields.Set("mime_type", served->mime_type);
+  fields.Set("size", static_cast<int>(served->data.size()));
+  fields.Set("base64", base::Base64Encode(served->data));
   session.output().PrintResult(command.name, std::move(fields));
 }
 
@@ -380,6 +412,15 @@ void RegisterSettingsCommands(CommandTable& table) {
       .help = "sends the selected settings page's message with the JSON list "
               "of arguments; prints the replies and events the page hears",
       .handler = &SettingsSend,
+  });
+  table.Add({
+      .name = "settings source",
+      .args = {Optional(WordArg("path", "PATH"))},
+      .usage_note = " (one path)",
+      .help = "what the current profile's settings data source serves at "
+              "PATH (the page itself without PATH): MIME type and Base64 "
+              "bytes",
+      .handler = &SettingsSource,
   });
   table.Add({
       .name = "settings close",
