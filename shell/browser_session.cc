@@ -232,6 +232,7 @@ BrowserSession::~BrowserSession() {
   BrowserList::GetInstance()->CloseAllBrowsers();
   content::SetWebUIPageStandInFactory(kBlockedPageHost,
                                       content::WebUIPageStandInFactory());
+  RegisterSettingsPageStandIn(nullptr);
   content::SetNavigationThrottleDecisionCallback(
       content::NavigationThrottleDecisionCallback());
   if (browser_client_ &&
@@ -258,6 +259,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterAiCommands(*commands);
     RegisterMenuCommands(*commands);
     RegisterContextMenuCommands(*commands);
+    RegisterSettingsCommands(*commands);
     RegisterCertificateCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
@@ -312,6 +314,7 @@ void BrowserSession::Run() {
       kBlockedPageHost,
       StandInBlockedPage::MakeFactory(base::BindRepeating(
           &BrowserSession::OnBlockedPage, base::Unretained(this))));
+  RegisterSettingsPageStandIn(output_);
 
   char* buffer = nullptr;
   size_t capacity = 0;

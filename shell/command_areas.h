@@ -57,6 +57,11 @@ void RegisterMenuCommands(CommandTable& table);
 // The help entry point SOURCE (0 to 4) in the current window, or the current
 // profile's window (menu_commands.cc).
 void ShowHelpPage(BrowserSession& session, const Command& command);
+// settings open|send|close, version, command (settings_commands.cc).
+void RegisterSettingsCommands(CommandTable& table);
+// Gives every settings page a stand-in of its script that prints what the
+// browser calls in it to `output`; null removes it (settings_commands.cc).
+void RegisterSettingsPageStandIn(ShellOutput* output);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).

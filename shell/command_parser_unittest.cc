@@ -326,21 +326,62 @@ TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
 
 TEST(CommandParserTest, HelpListsEveryCommand) {
   const std::string help = GetHelpText();
-  for (const char* command :
-       {"extension set KEY JSON", "extension remove KEY", "extension get [KEY]",
-        "config", "newtab", "pinned", "profile new NAME", "profile use NAME",
-        "profile incognito", "accessor value KEY", "accessor data", "run",
-        "wait MS", "tab new [URL]", "select N", "hide N", "show N", "close N",
-        "tabs", "navigate URL", "page connect", "page state",
-        "page source [PATH]", "network offline", "network online", "quit"}) {
+  for (const char* command : {"extension set KEY JSON",
+                              "extension remove KEY",
+                              "extension get [KEY]",
+                              "config",
+                              "newtab",
+                              "pinned",
+                              "profile new NAME",
+                              "profile use NAME",
+                              "profile incognito",
+                              "accessor value KEY",
+                              "accessor data",
+                              "run",
+                              "wait MS",
+                              "tab new [URL]",
+                              "select N",
+                              "hide N",
+                              "show N",
+                              "close N",
+                              "tabs",
+                              "navigate URL",
+                              "page connect",
+                              "page state",
+                              "page source [PATH]",
+                              "network offline",
+                              "network online",
+                              "settings open [SUBPAGE]",
+                              "settings send MESSAGE JSON_ARGS",
+                              "settings source [PATH]",
+                              "settings close",
+                              "version",
+                              "command N",
+                              "quit"}) {
     EXPECT_THAT(help, HasSubstr(command));
   }
   // Every line the help names parses (with sample arguments).
   for (const char* line :
-       {"extension set k 1", "extension remove k", "extension get",
-        "profile new P", "profile use P", "accessor value k", "wait 1",
-        "tab new", "tab select 0", "tab hide 0", "tab show 0", "tab close 0",
+       {"extension set k 1",
+        "extension remove k",
+        "extension get",
+        "profile new P",
+        "profile use P",
+        "accessor value k",
+        "wait 1",
+        "tab new",
+        "tab select 0",
+        "tab hide 0",
+        "tab show 0",
+        "tab close 0",
         "page source strings.js",
+        "settings open",
+        "settings open support",
+        "settings send getZelkSupportInfo [\"cb\"]",
+        "settings send validateDevToolsPassword [\"cb\", \"a b\"]",
+        "settings close",
+        "version",
+        "command 56000",
         "navigate https://a.example/ transition=typed gesture "
         "initiator=https://b.example redirect=https://c.example/"}) {
     EXPECT_TRUE(ParseCommand(line).command) << line;
