@@ -3,7 +3,8 @@
 // watchdog does every 5 minutes) against running
 // `pgrep -u <euid> -x browser-control` as a whole process (spawned, run and
 // waited for, its output to /dev/null), in one run. Three idle programs named
-// "browser-control" run meanwhile, so both find something. A closing line
+// "browser-control" run meanwhile, so both find something (and the count
+// fails the run when it does not see them). A closing line
 // gives the ratio of the in-process count to the whole process (goal: well
 // under 1). On a busy machine run it with --benchmark_repetitions=9
 // --benchmark_enable_random_interleaving=true; the ratio then takes the
@@ -111,9 +112,10 @@ int main(int argc, char** argv) {
         base::LaunchProcess({program.value(), "600"}, base::LaunchOptions()));
     CHECK(companions.back().IsValid());
   }
-  // Both ways must see the same processes before their times mean anything.
+  // The count must see them before its time means anything; other programs
+  // of that name of this user (a companion that runs anyway) count too.
   int found = 0;
-  for (int tries = 0; tries < 1000 && found != kCompanions; ++tries) {
+  for (int tries = 0; tries < 1000 && found < kCompanions; ++tries) {
     found = base::GetProcessCount(kCompanion, nullptr);
   }
   std::printf("browser-control processes of this user: %d\n", found);
@@ -131,5 +133,5 @@ int main(int argc, char** argv) {
         "in-process count %.1f us / pgrep as a process %.1f us = %.3fx\n",
         in_process, whole, in_process / whole);
   }
-  return found == kCompanions ? 0 : 1;
+  return found >= kCompanions ? 0 : 1;
 }
