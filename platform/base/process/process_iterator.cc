@@ -13,7 +13,8 @@ ProcessEntry& ProcessEntry::operator=(const ProcessEntry&) = default;
 ProcessEntry::~ProcessEntry() = default;
 
 ProcessIterator::ProcessIterator(const ProcessFilter* filter)
-    : procfs_dir_(::opendir("/proc")), filter_(filter) {}
+    : procfs_dir_(::opendir(internal::GetProcRoot().value().c_str())),
+      filter_(filter) {}
 
 ProcessIterator::~ProcessIterator() {
   if (procfs_dir_) {
@@ -38,6 +39,10 @@ ProcessIterator::ProcessEntries ProcessIterator::Snapshot() {
   return found;
 }
 
+bool ProcessIterator::MayInclude(const std::string& /*exe_file*/) const {
+  return true;
+}
+
 bool ProcessIterator::IncludeEntry() {
   return !filter_ || filter_->Includes(entry_);
 }
@@ -52,19 +57,34 @@ bool ProcessIterator::CheckForNextProcess() {
       continue;  // Not a process folder.
     }
     // A process may end at any point; whatever cannot be read is passed over.
-    internal::ProcStat stat;
+    // The executable's name comes first and alone decides most processes, so
+    // a walk of the whole machine reads little more than one link for each.
+    FilePath exe;
+    const bool exe_known = internal::ReadProcExe(pid, &exe);
+    if (exe_known && !MayInclude(exe.BaseName().value())) {
+      continue;
+    }
     std::vector<std::string> args;
+    if (!internal::ReadProcCmdline(pid, &args) || args.empty()) {
+      continue;
+    }
+    if (!exe_known) {
+      exe = FilePath(args[0]);
+      if (!MayInclude(exe.BaseName().value())) {
+        continue;
+      }
+    }
+    internal::ProcStat stat;
     uid_t uid = 0;
     if (!internal::ReadProcStat(pid, &stat) || stat.state == 'Z' ||
-        !internal::ReadProcCmdline(pid, &args) || args.empty() ||
-        !internal::ReadProcRealUid(pid, &uid)) {
+        !internal::ReadProcEffectiveUid(pid, &uid)) {
       continue;
     }
     entry_.pid_ = pid;
     entry_.ppid_ = stat.ppid;
     entry_.gid_ = stat.pgrp;
     entry_.uid_ = uid;
-    entry_.exe_file_ = FilePath(args[0]).BaseName().value();
+    entry_.exe_file_ = exe.BaseName().value();
     entry_.cmd_line_args_ = std::move(args);
     return true;
   }
@@ -76,9 +96,13 @@ NamedProcessIterator::NamedProcessIterator(
     const ProcessFilter* filter)
     : ProcessIterator(filter),
       executable_name_(executable_name),
-      uid_(::getuid()) {}
+      uid_(::geteuid()) {}
 
 NamedProcessIterator::~NamedProcessIterator() = default;
+
+bool NamedProcessIterator::MayInclude(const std::string& exe_file) const {
+  return exe_file == executable_name_;
+}
 
 bool NamedProcessIterator::IncludeEntry() {
   return entry().uid_ == uid_ && executable_name_ == entry().exe_file() &&
