@@ -15,10 +15,11 @@
 
 namespace zip {
 
-// Deflate level of every entry. Level 1 is several times faster than the
-// default 6 on text such as logs, for an archive a fifth or so larger, and
-// archives here are made while someone waits for them.
-inline constexpr int kCompressionLevel = 1;
+// Deflate level of every entry. On product log text level 3 takes less than
+// half the time of the default 6 for an archive about a fifth larger; level 1
+// saves a little more time but grows the archive by another sixth, and these
+// archives are mailed to support while someone waits for them.
+inline constexpr int kCompressionLevel = 3;
 
 // Zips the contents of `src_dir` into `dest_file` (replaced if present).
 // True when the whole archive was written and closed.
