@@ -23,6 +23,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "third_party/zlib/google/zip.h"
 #include "zelk/buildflags/product_settings.h"
+#include "zelk/extension_logs_reader.h"
 
 namespace zelk {
 namespace {
@@ -137,6 +138,17 @@ base::FilePath ArchivePath(const base::FilePath& user_data_dir) {
 }
 
 }  // namespace
+
+void collect_logs_request(Profile* profile, CollectLogsReply reply) {
+  if (profile) {
+    ExtensionLogsFetcher::Begin(
+        profile, base::BindOnce(&OnExtensionLogsFetched, std::move(reply)));
+    return;
+  }
+  LOG(WARNING) << "zelk::collect_logs_request - Profile is null, collecting "
+                  "logs without extension data";
+  post_collect_logs_task(std::nullopt, std::move(reply));
+}
 
 void OnExtensionLogsFetched(CollectLogsReply reply,
                             std::optional<base::Value> payload) {
