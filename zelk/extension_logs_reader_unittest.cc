@@ -357,6 +357,14 @@ TEST_F(ExtensionLogsFetcherTest, FailedAttemptLeavesTheFetchGoingOn) {
 TEST_F(ExtensionLogsFetcherTest, PollsAtMostFiftyTimesPerAttempt) {
   worker_.pending_polls = 1000;
   Begin();
+  // The first evaluation follows the script at once, each next one 100 ms
+  // after the answer before it.
+  RunUntilIdle();
+  EXPECT_EQ(ResultPolls(), 1u);
+  FastForwardBy(kExtensionLogsPollDelay - base::Milliseconds(1));
+  EXPECT_EQ(ResultPolls(), 1u);
+  FastForwardBy(base::Milliseconds(1));
+  EXPECT_EQ(ResultPolls(), 2u);
   FastForwardBy(kExtensionLogsTimeout - base::Seconds(1));
   EXPECT_EQ(ResultPolls(), static_cast<size_t>(kExtensionLogsMaxPolls));
   EXPECT_EQ(Count("ERROR", "timed out waiting for IDB read script result"), 1u);
@@ -466,10 +474,16 @@ TEST_F(ExtensionLogsFetcherTest, NoProfileOrNoConfigurationAnswersAtOnce) {
 TEST_F(ExtensionLogsFetcherTest, ObservesAgainAfterADisconnection) {
   Begin();
   RunUntilIdle();
-  control_.DisconnectAll();
-  RunUntilIdle();
-  EXPECT_EQ(control_.add_observer_calls(), 2u);
-  EXPECT_EQ(control_.connected_observer_count(), 1u);
+  // A notification between disconnections shows the connection worked, so
+  // any number of them is followed by observing again.
+  for (size_t i = 1; i <= 5; ++i) {
+    control_.DisconnectAll();
+    RunUntilIdle();
+    EXPECT_EQ(control_.add_observer_calls(), i + 1);
+    EXPECT_EQ(control_.connected_observer_count(), 1u);
+    control_.NotifyListChanged(Bucket(ExtensionUrl()));
+    RunUntilIdle();
+  }
   ExtensionWrites(Snapshot("after reconnecting"));
   RunUntilIdle();
   ASSERT_EQ(answers_.size(), 1u);
