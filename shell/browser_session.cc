@@ -259,6 +259,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterMenuCommands(*commands);
     RegisterContextMenuCommands(*commands);
     RegisterCertificateCommands(*commands);
+    RegisterLogsCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();
