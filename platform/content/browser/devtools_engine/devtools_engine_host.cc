@@ -277,6 +277,9 @@ void DevToolsEngineHost::OnEvent(const std::string& method,
     if (target_id && *target_id == worker_target_id_) {
       worker_target_id_.clear();
     }
+    if (target_id && *target_id == attached_target_id_) {
+      attached_target_id_.clear();
+    }
   } else if (method == "Target.detachedFromTarget") {
     if (const std::string* detached = params.FindString("sessionId")) {
       OnWorkerDetached(*detached);
@@ -285,13 +288,8 @@ void DevToolsEngineHost::OnEvent(const std::string& method,
     const base::Value::List* list = params.FindList("versions");
     const base::Value::List empty;
     for (const base::Value& entry : list ? *list : empty) {
-      if (!entry.is_dict()) {
-        continue;
-      }
-      const std::string* version_id = entry.GetDict().FindString("versionId");
-      const std::string* target_id = entry.GetDict().FindString("targetId");
-      if (version_id && target_id) {
-        version_for_target_[*target_id] = *version_id;
+      if (entry.is_dict()) {
+        OnVersionUpdated(entry.GetDict());
       }
     }
   } else if (method == "Storage.indexedDBContentUpdated") {
@@ -477,6 +475,10 @@ void DevToolsEngineHost::AttachWorker() {
                         blink::ServiceWorkerStatusCode::kOk);
     return;
   }
+  if (attached_target_id_ == worker_target_id_) {
+    // Attached; its running status follows.
+    return;
+  }
   worker_attaching_ = true;
   base::Value::Dict params;
   params.Set("targetId", worker_target_id_);
@@ -519,15 +521,63 @@ void DevToolsEngineHost::OnWorkerAttached(
     version_id = next_version_id_++;
     versions_[version_id].engine_key = engine_key;
   }
+  // The worker counts as started once its script has run.
+  auto running = target_running_.find(target_id);
+  versions_[version_id].running =
+      running != target_running_.end() && running->second;
   versions_[version_id].session_id = *session_id;
-  worker_start_timer_.Stop();
-  AnswerPendingStarts(version_id, blink::ServiceWorkerStatusCode::kOk);
+  attached_target_id_ = target_id;
+  MaybeAnswerStarts();
+}
+
+void DevToolsEngineHost::OnVersionUpdated(const base::Value::Dict& version) {
+  const std::string* version_id = version.FindString("versionId");
+  const std::string* target_id = version.FindString("targetId");
+  const std::string* running = version.FindString("runningStatus");
+  if (!version_id || !running) {
+    return;
+  }
+  if (target_id) {
+    version_for_target_[*target_id] = *version_id;
+  }
+  if (*running == "stopping" || *running == "stopped") {
+    // Requests to it from now on are dropped.
+    for (auto& [id, known] : versions_) {
+      if (known.engine_key == *version_id) {
+        known.session_id.clear();
+        known.running = false;
+      }
+    }
+    return;
+  }
+  for (auto& [id, known] : versions_) {
+    if (known.engine_key == *version_id ||
+        (target_id && known.engine_key == "target:" + *target_id)) {
+      known.engine_key = *version_id;
+      known.running = *running == "running";
+    }
+  }
+  if (target_id) {
+    target_running_[*target_id] = *running == "running";
+  }
+  MaybeAnswerStarts();
+}
+
+void DevToolsEngineHost::MaybeAnswerStarts() {
+  if (pending_starts_.empty()) {
+    return;
+  }
+  if (std::optional<int64_t> version_id = RunningVersionId()) {
+    worker_start_timer_.Stop();
+    AnswerPendingStarts(version_id, blink::ServiceWorkerStatusCode::kOk);
+  }
 }
 
 void DevToolsEngineHost::OnWorkerDetached(const std::string& session_id) {
   for (auto& [id, version] : versions_) {
     if (version.session_id == session_id) {
       version.session_id.clear();
+      attached_target_id_.clear();
     }
   }
 }
@@ -560,8 +610,11 @@ void DevToolsEngineHost::EndEngine(blink::ServiceWorkerStatusCode status) {
   commands_.clear();
   for (auto& [id, version] : versions_) {
     version.session_id.clear();
+    version.running = false;
   }
   page_session_id_.clear();
+  attached_target_id_.clear();
+  target_running_.clear();
   worker_target_id_.clear();
   worker_attaching_ = false;
   worker_start_sent_ = false;
@@ -651,7 +704,8 @@ void DevToolsEngineHost::NotifyObservers(bool content,
 DevToolsEngineHost::Version* DevToolsEngineHost::FindRunningVersion(
     int64_t version_id) {
   auto it = versions_.find(version_id);
-  if (it == versions_.end() || it->second.session_id.empty() || !connection_) {
+  if (it == versions_.end() || it->second.session_id.empty() ||
+      !it->second.running || !connection_) {
     return nullptr;
   }
   return &it->second;
@@ -659,7 +713,7 @@ DevToolsEngineHost::Version* DevToolsEngineHost::FindRunningVersion(
 
 std::optional<int64_t> DevToolsEngineHost::RunningVersionId() const {
   for (const auto& [id, version] : versions_) {
-    if (!version.session_id.empty()) {
+    if (!version.session_id.empty() && version.running) {
       return id;
     }
   }

@@ -72,6 +72,8 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   void RegisterExtension(const std::string& extension_id,
                          const base::FilePath& extension_dir);
 
+  const std::string& registered_extension_id() const { return extension_id_; }
+
   // Ends the engine: pending start requests answer kErrorStartWorkerFailed,
   // script requests are dropped, observers are disconnected.
   void Shutdown();
@@ -116,8 +118,10 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   struct Version {
     // The engine's name of the version (its version id, else its target's).
     std::string engine_key;
-    // The worker's session; empty while the version is not running.
+    // The worker's session; empty while none is attached.
     std::string session_id;
+    // Its script has run and it has not stopped since.
+    bool running = false;
   };
 
   enum class State { kStopped, kStarting, kReady };
@@ -159,6 +163,11 @@ class DevToolsEngineHost : public ServiceWorkerContext,
                         std::optional<base::Value::Dict> result,
                         const std::string& error);
   void OnWorkerDetached(const std::string& session_id);
+  // One entry of the engine's version updates: names the version of a
+  // target and follows its running status.
+  void OnVersionUpdated(const base::Value::Dict& version);
+  // Answers the waiting starts once a version is attached and running.
+  void MaybeAnswerStarts();
   void AnswerPendingStarts(std::optional<int64_t> version_id,
                            blink::ServiceWorkerStatusCode failure);
   void OnEvaluated(int64_t version_id,
@@ -187,8 +196,11 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   std::string worker_target_id_;
   bool worker_attaching_ = false;
   bool worker_start_sent_ = false;
-  // Target id to the engine's version id, from the version updates.
+  // Target id to the engine's version id and whether it runs, from the
+  // version updates.
   std::map<std::string, std::string> version_for_target_;
+  std::map<std::string, bool> target_running_;
+  std::string attached_target_id_;
   std::vector<PendingStart> pending_starts_;
   base::OneShotTimer start_timer_;
   base::OneShotTimer worker_start_timer_;
