@@ -260,6 +260,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterContextMenuCommands(*commands);
     RegisterCertificateCommands(*commands);
     RegisterLogsCommands(*commands);
+    RegisterExtensionLogsCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

@@ -59,6 +59,8 @@ void RegisterMenuCommands(CommandTable& table);
 void ShowHelpPage(BrowserSession& session, const Command& command);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
+// extension logs add (extension_logs_commands.cc).
+void RegisterExtensionLogsCommands(CommandTable& table);
 // logs collect, logs fetch (logs_commands.cc).
 void RegisterLogsCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).

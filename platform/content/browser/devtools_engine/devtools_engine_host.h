@@ -72,6 +72,8 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   void RegisterExtension(const std::string& extension_id,
                          const base::FilePath& extension_dir);
 
+  const std::string& registered_extension_id() const { return extension_id_; }
+
   // Ends the engine: pending start requests answer kErrorStartWorkerFailed,
   // script requests are dropped, observers are disconnected.
   void Shutdown();
@@ -101,6 +103,10 @@ class DevToolsEngineHost : public ServiceWorkerContext,
       mojo::PendingRemote<storage::mojom::IndexedDBObserver> observer) override;
 
  private:
+  using CommandCallback =
+      base::OnceCallback<void(std::optional<base::Value::Dict> result,
+                              const std::string& error)>;
+
   struct PendingStart {
     PendingStart();
     PendingStart(PendingStart&&);
@@ -110,36 +116,58 @@ class DevToolsEngineHost : public ServiceWorkerContext,
     StatusCodeCallback failure_callback;
   };
   struct Version {
-    std::string engine_version_id;
-    // The worker target's session; empty while the version is not running.
+    // The engine's name of the version (its version id, else its target's).
+    std::string engine_key;
+    // The worker's session; empty while none is attached.
     std::string session_id;
-    std::string target_id;
+    // Its script has run and it has not stopped since.
+    bool running = false;
   };
 
-  // The engine's state, one value per engine process.
   enum class State { kStopped, kStarting, kReady };
 
+  bool ServesScope(const GURL& scope, const blink::StorageKey& key) const;
   bool LaunchEngine();
-  void OnEngineMessage(const std::string& method,
-                       const base::Value::Dict& params,
-                       const std::string& session_id);
+  void SendCommand(const std::string& method,
+                   base::Value::Dict params,
+                   const std::string& session_id,
+                   CommandCallback callback);
+  void OnEngineMessage(base::Value::Dict message);
+  void OnEvent(const std::string& method,
+               const base::Value::Dict& params,
+               const std::string& session_id);
   void OnEngineGone();
+  // Forgets the engine: pending starts answer `status`, script requests are
+  // dropped, observers disconnected.
+  void EndEngine(blink::ServiceWorkerStatusCode status);
   void OnStartTimeout();
   void OnWorkerStartTimeout();
-  // The steps of the engine's set-up, each on the previous one's answer.
+  // The engine's set-up, each step on the previous one's answer.
   void OnDiscoverTargets(std::optional<base::Value::Dict> result,
                          const std::string& error);
   void OnTargets(std::optional<base::Value::Dict> result,
                  const std::string& error);
+  void AttachPage(const std::string& target_id);
   void OnPageAttached(std::optional<base::Value::Dict> result,
                       const std::string& error);
   void OnPageSetUp(std::optional<base::Value::Dict> result,
                    const std::string& error);
   void StartWorkerInEngine();
-  void MaybeAttachWorker(const base::Value::Dict& target_info);
+  void OnStartWorkerAnswered(std::optional<base::Value::Dict> result,
+                             const std::string& error);
+  // A target of the engine's: notes the extension's worker, attaching to it
+  // while starts wait.
+  void OnTargetInfo(const base::Value::Dict& target_info);
+  void AttachWorker();
   void OnWorkerAttached(const std::string& target_id,
                         std::optional<base::Value::Dict> result,
                         const std::string& error);
+  void OnWorkerDetached(const std::string& session_id);
+  // One entry of the engine's version updates: names the version of a
+  // target and follows its running status.
+  void OnVersionUpdated(const base::Value::Dict& version);
+  // Answers the waiting starts once a version is attached and running.
+  void MaybeAnswerStarts();
   void AnswerPendingStarts(std::optional<int64_t> version_id,
                            blink::ServiceWorkerStatusCode failure);
   void OnEvaluated(int64_t version_id,
@@ -147,27 +175,36 @@ class DevToolsEngineHost : public ServiceWorkerContext,
                    std::optional<base::Value::Dict> result,
                    const std::string& error);
   void NotifyObservers(bool content, const base::Value::Dict& params);
-  // The running version whose worker session is `session_id`, or null.
   Version* FindRunningVersion(int64_t version_id);
+  std::optional<int64_t> RunningVersionId() const;
+  // "chrome-extension://<engine's id>".
   std::string EngineOrigin() const;
-  void Fail(blink::ServiceWorkerStatusCode status);
 
   const base::FilePath user_data_dir_;
   base::FilePath binary_{kDefaultEngineBinary};
   base::TimeDelta start_timeout_ = kStartTimeout;
   std::string extension_id_;
   base::FilePath extension_dir_;
-  // The engine's id for the loaded copy of the extension.
+  // The engine's id for its loaded copy of the extension.
   std::string engine_extension_id_;
 
   State state_ = State::kStopped;
   std::unique_ptr<DevToolsPipeConnection> connection_;
+  int next_command_id_ = 1;
+  std::map<int, CommandCallback> commands_;
   std::string page_session_id_;
+  std::string worker_target_id_;
+  bool worker_attaching_ = false;
   bool worker_start_sent_ = false;
+  // Target id to the engine's version id and whether it runs, from the
+  // version updates.
+  std::map<std::string, std::string> version_for_target_;
+  std::map<std::string, bool> target_running_;
+  std::string attached_target_id_;
   std::vector<PendingStart> pending_starts_;
   base::OneShotTimer start_timer_;
   base::OneShotTimer worker_start_timer_;
-  // Version ids handed out, never reused while the host lives.
+  // Version ids handed out; never reused while the host lives.
   std::map<int64_t, Version> versions_;
   int64_t next_version_id_ = 1;
   std::vector<mojo::Remote<storage::mojom::IndexedDBObserver>> observers_;

@@ -29,6 +29,11 @@ void StoragePartitionImpl::RegisterExtension(
   host_->RegisterExtension(extension_id, extension_dir);
 }
 
+bool StoragePartitionImpl::IsExtensionRegistered(
+    const std::string& extension_id) const {
+  return host_->registered_extension_id() == extension_id;
+}
+
 base::FilePath StoragePartitionImpl::GetPath() const {
   return path_;
 }

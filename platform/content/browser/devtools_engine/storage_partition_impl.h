@@ -31,6 +31,8 @@ class StoragePartitionImpl : public StoragePartition {
   void RegisterExtension(const std::string& extension_id,
                          const base::FilePath& extension_dir);
 
+  bool IsExtensionRegistered(const std::string& extension_id) const;
+
   // The engine's host, for tests (binary, time-outs, the running process).
   DevToolsEngineHost* engine_host() { return host_.get(); }
 
