@@ -263,6 +263,8 @@ const CommandTable& BrowserSession::Commands() {
     RegisterContextMenuCommands(*commands);
     RegisterSettingsCommands(*commands);
     RegisterCertificateCommands(*commands);
+    RegisterLogsCommands(*commands);
+    RegisterExtensionLogsCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

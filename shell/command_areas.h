@@ -66,6 +66,10 @@ void RegisterSettingsCommands(CommandTable& table);
 void RegisterSettingsPageStandIn(ShellOutput* output);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
+// extension logs add (extension_logs_commands.cc).
+void RegisterExtensionLogsCommands(CommandTable& table);
+// logs collect, logs fetch (logs_commands.cc).
+void RegisterLogsCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);
 
