@@ -1,0 +1,245 @@
+// The control side end to end: the companion stand-in browser-control as a
+// real process on loopback, the browser side over the real client library,
+// and an independent peer (the schema compiled for Python and read by the
+// system's Python protobuf) that checks what crossed the wire.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/strings/string_split.h"
+#include "base/values.h"
+#include "gmock/gmock.h"
+#include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using zelk::test::LiveProcess;
+
+// Every capture of `pattern`'s first group in `text`, in order.
+std::vector<std::string> AllMatches(const std::string& text,
+                                    const std::regex& pattern) {
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back((*it)[1]);
+  }
+  return found;
+}
+
+class ControlEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.CreateUniqueTempDir()); }
+
+  base::FilePath Path(const std::string& name) const {
+    return dir_.GetPath().Append(name);
+  }
+
+  // A companion on a server name of this test's own; another name is tried
+  // when someone else holds the port.
+  std::unique_ptr<LiveProcess> StartCompanion(const std::string& label) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      server_name_ = "zelk_control_e2e_" + std::to_string(getpid()) + "_" +
+                     label + std::to_string(attempt);
+      auto companion = std::make_unique<LiveProcess>(
+          std::vector<std::string>{BROWSER_CONTROL_PATH,
+                                   "--server-name=" + server_name_},
+          Path("companion_" + label + std::to_string(attempt)));
+      if (companion->WaitForOutput(std::regex("listening on tcp://"))) {
+        return companion;
+      }
+    }
+    ADD_FAILURE() << "no companion could listen";
+    return nullptr;
+  }
+
+  // The independent peer's answer to `command` `argument`: its one line.
+  std::string Peer(const std::string& command, const std::string& argument) {
+    LiveProcess peer({PYTHON_PATH, CONTROL_PEER_PATH,
+                      std::string("--proto-dir=") + CONTROL_PROTO_PYTHON_DIR,
+                      command, argument},
+                     Path("peer"));
+    peer.CloseInput();
+    EXPECT_EQ(peer.WaitForExit(), 0) << peer.Errors();
+    std::string out = peer.Output();
+    while (!out.empty() && out.back() == '\n') {
+      out.pop_back();
+    }
+    return out;
+  }
+
+  base::Value::Dict PeerDecode(const std::string& hex) {
+    const std::string line = Peer("decode-from-browser", hex);
+    std::optional<base::Value::Dict> decoded = base::JSONReader::ReadDict(line);
+    EXPECT_TRUE(decoded) << line;
+    return decoded ? std::move(*decoded) : base::Value::Dict();
+  }
+
+  base::ScopedTempDir dir_;
+  std::string server_name_;
+};
+
+// What the browser side encodes is read back by the independent peer from the
+// bytes the companion received, field by field.
+TEST_F(ControlEndToEndTest, IndependentPeerReadsWhatTheBrowserSideSent) {
+  auto companion = StartCompanion("from");
+  ASSERT_TRUE(companion);
+  const std::string long_account(300, 'a');
+  LiveProcess sender(
+      {CONTROL_MESSAGE_SENDER_PATH, "--server-name=" + server_name_,
+       "--account=acme", "--user=alice", "--send=report",
+       "--account=Zoë & Sons 東京", "--user=o\"brien",
+       "--url=https://eu.updates.example/path?a=1", "--send=report",
+       "--send=accept", "--send=refuse", "--account=" + long_account,
+       "--send=report"},
+      Path("sender"));
+  ASSERT_TRUE(sender.WaitForOutput(std::regex("holding")))
+      << sender.Output() << sender.Errors();
+  const std::vector<std::string> sent =
+      AllMatches(sender.Output(), std::regex("sent hex=([0-9a-f]*) -> 0"));
+  ASSERT_EQ(sent.size(), 5u) << sender.Output();
+
+  // The companion gets each encoding as the frame carries it: up to the first
+  // zero byte and at most 251 bytes.
+  const std::regex received(
+      "\\(CLIENT_MESSAGE\\) text=\"[^\\n]*\" hex=([0-9a-f]*)\\n");
+  ASSERT_TRUE(companion->WaitForLines(received, 5)) << companion->Output();
+  sender.CloseInput();
+  EXPECT_EQ(sender.WaitForExit(), 0) << sender.Output() << sender.Errors();
+  const std::vector<std::string> hex =
+      AllMatches(companion->Output(), received);
+  ASSERT_EQ(hex.size(), 5u);
+  EXPECT_EQ(hex[0], sent[0]);
+  EXPECT_EQ(hex[1], sent[1]);
+  EXPECT_EQ(hex[2], sent[2]);
+  EXPECT_EQ(sent[2], "12020801");
+  EXPECT_EQ(sent[3], "1200");
+  EXPECT_EQ(hex[3], "12");
+  EXPECT_EQ(hex[4], sent[4].substr(0, 2 * 251));
+
+  struct Expected {
+    const char* account;
+    const char* user;
+    std::optional<std::string> url;
+  };
+  const Expected reports[] = {
+      {"acme", "alice", std::nullopt},
+      {"Zoë & Sons 東京", "o\"brien", "https://eu.updates.example/path?a=1"},
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const base::Value::Dict decoded = PeerDecode(hex[i]);
+    EXPECT_EQ(*decoded.FindString("body"), "browser_info");
+    EXPECT_EQ(*decoded.FindString("account_name"), reports[i].account);
+    EXPECT_EQ(*decoded.FindString("user"), reports[i].user);
+    EXPECT_EQ(*decoded.FindString("version"), "1.1.0.50");
+    const base::Value* url = decoded.Find("client_upgrade_regional_url");
+    ASSERT_TRUE(url);
+    if (reports[i].url) {
+      EXPECT_EQ(url->GetString(), *reports[i].url);
+    } else {
+      EXPECT_TRUE(url->is_none());
+    }
+  }
+  const base::Value::Dict accepted = PeerDecode(hex[2]);
+  EXPECT_EQ(*accepted.FindString("body"), "upgrade_confirmation");
+  EXPECT_EQ(accepted.FindBool("confirmed"), true);
+  // Cut by the frame, the refusal and the long report do not decode.
+  EXPECT_TRUE(PeerDecode(hex[3]).FindString("error"));
+  EXPECT_TRUE(PeerDecode(hex[4]).FindString("error"));
+
+  // The companion says the same, and the browser side warned of both cuts.
+  const std::string out = companion->Output();
+  EXPECT_THAT(out, HasSubstr("account report: account_name=\"acme\" "
+                             "user=\"alice\" version=\"1.1.0.50\" "
+                             "client_upgrade_regional_url=unset"));
+  EXPECT_THAT(out, HasSubstr("client_upgrade_regional_url=\"https://"
+                             "eu.updates.example/path?a=1\""));
+  EXPECT_THAT(out, HasSubstr("upgrade confirmation: confirmed=true"));
+  EXPECT_THAT(out, HasSubstr("client message of 1 byte(s) does not decode as "
+                             "FromBrowser: hex=12\n"));
+  EXPECT_THAT(out, HasSubstr("client message of 251 byte(s) does not decode"));
+  const std::string warnings = sender.Output() + sender.Errors();
+  EXPECT_THAT(warnings, HasSubstr("the companion will get it cut before "
+                                  "byte 1"));
+  EXPECT_THAT(warnings, HasSubstr("it will arrive cut at 251 bytes"));
+}
+
+// The companion's announcement is byte for byte what the independent peer
+// encodes, and the peer's encoding decodes on the browser side.
+TEST_F(ControlEndToEndTest, AnnouncementsMatchTheIndependentEncoding) {
+  auto companion = StartCompanion("to");
+  ASSERT_TRUE(companion);
+  LiveProcess sender({CONTROL_MESSAGE_SENDER_PATH,
+                      "--server-name=" + server_name_, "--await-broadcasts=3"},
+                     Path("sender"));
+  ASSERT_TRUE(
+      companion->WaitForOutput(std::regex("\\(CONNECT\\) text=\"hello\"")))
+      << companion->Output();
+
+  const std::string peer_hex = Peer("encode-to-browser", "3.1.4 ünï");
+  ASSERT_EQ(peer_hex, "0a0d0a0b332e312e3420c3bc6ec3af");
+  ASSERT_TRUE(companion->WriteLine("server-message plain words"));
+  ASSERT_TRUE(companion->WriteLine("announce 2.0.1.7"));
+  ASSERT_TRUE(companion->WriteLine("broadcast-hex " + peer_hex));
+  // An empty version encodes with a zero byte: the browser reads one byte.
+  ASSERT_TRUE(
+      companion->WriteLine("broadcast-hex " + Peer("encode-to-browser", "")));
+  ASSERT_TRUE(sender.WaitForOutput(std::regex("holding"))) << sender.Output();
+  sender.CloseInput();
+  ASSERT_EQ(sender.WaitForExit(), 0) << sender.Output();
+
+  EXPECT_THAT(
+      companion->Output(),
+      HasSubstr("broadcast to 1 client(s): \"\\x0a\\x09\\x0a\\x072.0.1.7\" "
+                "hex=" +
+                Peer("encode-to-browser", "2.0.1.7")));
+  EXPECT_THAT(companion->Output(),
+              HasSubstr("note: a zero byte at offset 1: the browser will read "
+                        "only 1 of 2 byte(s)"));
+  const std::vector<std::string> broadcasts =
+      AllMatches(sender.Output(), std::regex("sender: broadcast (.*)\\n"));
+  EXPECT_THAT(broadcasts, ::testing::ElementsAre(
+                              "hex=" + Peer("encode-to-browser", "2.0.1.7") +
+                                  " version=\"2.0.1.7\"",
+                              "hex=" + peer_hex + " version=\"3.1.4 ünï\"",
+                              "hex=0a does not decode"));
+  EXPECT_THAT(sender.Output(), HasSubstr("[SERVER MESSAGE] plain words"));
+}
+
+TEST_F(ControlEndToEndTest, CompanionRefusesBadCommands) {
+  auto companion = StartCompanion("bad");
+  ASSERT_TRUE(companion);
+  for (const char* line : {"broadcast-hex 0g", "broadcast-hex abc", "announce",
+                           "frobnicate 1", "server-message"}) {
+    ASSERT_TRUE(companion->WriteLine(line));
+  }
+  ASSERT_TRUE(
+      companion->WaitForLines(std::regex("unknown command|not an even"), 5))
+      << companion->Output();
+  const std::string out = companion->Output();
+  EXPECT_THAT(out, HasSubstr("broadcast-hex: not an even number of hex digits: "
+                             "\"0g\""));
+  EXPECT_THAT(out, HasSubstr("broadcast-hex: not an even number of hex digits: "
+                             "\"abc\""));
+  EXPECT_THAT(out,
+              HasSubstr("unknown command: \"announce\" (commands: announce "
+                        "VERSION, broadcast-hex HEX, server-message TEXT)"));
+  EXPECT_THAT(out, HasSubstr("unknown command: \"frobnicate 1\""));
+  EXPECT_THAT(out, HasSubstr("unknown command: \"server-message\""));
+  EXPECT_THAT(out, ::testing::Not(HasSubstr("broadcast to")));
+  // It keeps serving after bad input.
+  companion->Signal(SIGTERM);
+  EXPECT_EQ(companion->WaitForExit(), 0);
+}
+
+}  // namespace
