@@ -185,9 +185,9 @@ class Companion {
       return;
     const size_t space = line.find(' ');
     const std::string_view command = line.substr(0, space);
-    const std::string_view argument =
-        space == std::string_view::npos ? std::string_view()
-                                        : line.substr(space + 1);
+    const std::string_view argument = space == std::string_view::npos
+                                          ? std::string_view()
+                                          : line.substr(space + 1);
     if (command == "announce" && !argument.empty()) {
       ToBrowser message;
       message.mutable_upgrade_available()->set_version(std::string(argument));
@@ -203,9 +203,10 @@ class Companion {
     } else if (command == "broadcast-hex" && !argument.empty()) {
       const std::optional<std::string> bytes = FromHex(argument);
       if (!bytes) {
-        Print("[browser-control] broadcast-hex: not an even number of hex "
-              "digits: \"" +
-              Escaped(argument) + "\"");
+        Print(
+            "[browser-control] broadcast-hex: not an even number of hex "
+            "digits: \"" +
+            Escaped(argument) + "\"");
         return;
       }
       Send(MessageType::BROADCAST, *bytes);
@@ -233,7 +234,8 @@ class Companion {
             " bytes do not fit a frame: the browser will read only " +
             std::to_string(zelk::ipc::kMaxFrameText));
     }
-    const IpcFrame frame = zelk::ipc::make_frame(type, text.data(), text.size());
+    const IpcFrame frame =
+        zelk::ipc::make_frame(type, text.data(), text.size());
     int sent = 0;
     for (const std::string& id : clients_) {
       try {
@@ -241,8 +243,9 @@ class Companion {
         socket_.send(zmq::buffer(&frame, sizeof(frame)), zmq::send_flags::none);
         ++sent;
       } catch (const zmq::error_t& e) {
-        Print("[browser-control] " + std::string(TypeName(static_cast<int32_t>(type))) +
-              " to " + Escaped(id) + " failed: " + e.what());
+        Print("[browser-control] " +
+              std::string(TypeName(static_cast<int32_t>(type))) + " to " +
+              Escaped(id) + " failed: " + e.what());
       }
     }
     Print(std::string("[browser-control] ") +
