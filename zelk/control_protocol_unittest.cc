@@ -293,6 +293,7 @@ TEST(ControlMessagesTest, ReportsInvalidUtf8WhenSerializing) {
     std::unique_ptr<google::protobuf::MessageLite> parsed(c.message->New());
     EXPECT_FALSE(parsed->ParseFromString(encoded));
   }
+  ProtobufLogRecorder recorder;
   EXPECT_EQ(Serialized(bad_announcement),
             Bytes({0x0a, 0x04, 0x0a, 0x02, 0xff, 0xfe}));
 }
