@@ -259,6 +259,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterMenuCommands(*commands);
     RegisterContextMenuCommands(*commands);
     RegisterCertificateCommands(*commands);
+    RegisterControlCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

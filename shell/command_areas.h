@@ -59,6 +59,8 @@ void RegisterMenuCommands(CommandTable& table);
 void ShowHelpPage(BrowserSession& session, const Command& command);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
+// control state|tick|wait, about install-update (control_commands.cc).
+void RegisterControlCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);
 

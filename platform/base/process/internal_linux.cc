@@ -1,5 +1,8 @@
 #include "base/process/internal_linux.h"
 
+#include <limits.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
 
@@ -12,11 +15,29 @@ namespace base::internal {
 
 namespace {
 
+FilePath& ProcRoot() {
+  static FilePath root("/proc");
+  return root;
+}
+
 FilePath ProcPath(ProcessId pid, const char* entry) {
-  return FilePath("/proc").Append(NumberToString(pid)).Append(entry);
+  return ProcRoot().Append(NumberToString(pid)).Append(entry);
 }
 
 }  // namespace
+
+FilePath GetProcRoot() {
+  return ProcRoot();
+}
+
+ScopedProcRootForTesting::ScopedProcRootForTesting(const FilePath& root)
+    : previous_(ProcRoot()) {
+  ProcRoot() = root;
+}
+
+ScopedProcRootForTesting::~ScopedProcRootForTesting() {
+  ProcRoot() = previous_;
+}
 
 bool ParseProcStat(const std::string& contents, ProcStat* stat) {
   // "<pid> (<comm>) <state> <ppid> <pgrp> ...": the name runs to the last ')'.
@@ -49,7 +70,7 @@ bool ReadProcStat(ProcessId pid, ProcStat* stat) {
          ParseProcStat(contents, stat);
 }
 
-bool ReadProcRealUid(ProcessId pid, uid_t* uid) {
+bool ReadProcEffectiveUid(ProcessId pid, uid_t* uid) {
   std::string contents;
   if (!ReadFileToString(ProcPath(pid, "status"), &contents)) {
     return false;
@@ -62,14 +83,31 @@ bool ReadProcRealUid(ProcessId pid, uid_t* uid) {
     }
     const std::vector<std::string_view> ids = SplitStringPiece(
         line.substr(4), " \t", TRIM_WHITESPACE, SPLIT_WANT_NONEMPTY);
-    unsigned real = 0;
-    if (ids.empty() || !StringToUint(ids[0], &real)) {
+    unsigned effective = 0;
+    if (ids.size() < 2 || !StringToUint(ids[1], &effective)) {
       return false;
     }
-    *uid = static_cast<uid_t>(real);
+    *uid = static_cast<uid_t>(effective);
     return true;
   }
   return false;
+}
+
+bool ReadProcExe(ProcessId pid, FilePath* exe) {
+  char target[PATH_MAX];
+  const ssize_t length =
+      ::readlink(ProcPath(pid, "exe").value().c_str(), target, sizeof(target));
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof(target)) {
+    return false;
+  }
+  std::string_view path(target, static_cast<size_t>(length));
+  // A companion replaced by an update while it runs is still that program.
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) {
+    path.remove_suffix(kDeleted.size());
+  }
+  *exe = FilePath(std::string(path));
+  return true;
 }
 
 bool ReadProcCmdline(ProcessId pid, std::vector<std::string>* args) {

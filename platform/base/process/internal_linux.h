@@ -8,9 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/process/process_handle.h"
 
 namespace base::internal {
+
+// The folder the process functions read as /proc.
+FilePath GetProcRoot();
+
+// Makes the process functions read `root` in place of /proc while it lives,
+// so a test can give them processes of its own making: <root>/<pid>/ with
+// "stat", "status", "cmdline" and an "exe" link.
+class ScopedProcRootForTesting {
+ public:
+  explicit ScopedProcRootForTesting(const FilePath& root);
+  ScopedProcRootForTesting(const ScopedProcRootForTesting&) = delete;
+  ScopedProcRootForTesting& operator=(const ScopedProcRootForTesting&) = delete;
+  ~ScopedProcRootForTesting();
+
+ private:
+  FilePath previous_;
+};
 
 struct ProcStat {
   // The kernel's short name of the command (at most 15 bytes), from
@@ -27,8 +45,15 @@ struct ProcStat {
 bool ReadProcStat(ProcessId pid, ProcStat* stat);
 bool ParseProcStat(const std::string& contents, ProcStat* stat);
 
-// The real user id from /proc/<pid>/status.
-bool ReadProcRealUid(ProcessId pid, uid_t* uid);
+// The effective user id from /proc/<pid>/status: the user whose rights the
+// process has.
+bool ReadProcEffectiveUid(ProcessId pid, uid_t* uid);
+
+// The executable file the process runs, the target of /proc/<pid>/exe, without
+// the " (deleted)" the kernel adds once that file was removed or replaced.
+// False when the link cannot be read (another user's process, one that made
+// itself undumpable, a kernel thread, a process gone).
+bool ReadProcExe(ProcessId pid, FilePath* exe);
 
 // The arguments from /proc/<pid>/cmdline; empty for kernel threads and zombies.
 bool ReadProcCmdline(ProcessId pid, std::vector<std::string>* args);

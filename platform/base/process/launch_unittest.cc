@@ -162,6 +162,31 @@ TEST(LaunchProcessTest, NewProcessGroupAndWait) {
   EXPECT_TRUE(PathExists(marker));  // Finished before LaunchProcess returned.
 }
 
+// The way the browser starts its companion: a command line of a program path,
+// the default options, no handle kept to wait with.
+TEST(LaunchProcessTest,
+     DefaultOptionsPassOnNoDescriptorOtherThanTheStandardThree) {
+  // One at the lowest free number and one high, neither close-on-exec.
+  const int low = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(low, 3);
+  const int high = ::dup2(low, 100);
+  ASSERT_EQ(high, 100);
+  CommandLine cmdline(FilePath("/bin/sh"));
+  cmdline.AppendArg("-c");
+  cmdline.AppendArg(
+      "test -e /proc/self/fd/0 && test -e /proc/self/fd/2 && "
+      "test ! -e /proc/self/fd/" +
+      std::to_string(low) + " && test ! -e /proc/self/fd/" +
+      std::to_string(high));
+  Process process = LaunchProcess(cmdline, LaunchOptions());
+  ::close(low);
+  ::close(high);
+  ASSERT_TRUE(process.IsValid());
+  int exit_code = -100;
+  ASSERT_TRUE(process.WaitForExit(&exit_code));
+  EXPECT_EQ(exit_code, 0);
+}
+
 TEST(LaunchProcessTest, FailuresGiveAnInvalidProcess) {
   EXPECT_FALSE(
       LaunchProcess(std::vector<std::string>(), LaunchOptions()).IsValid());
@@ -170,6 +195,15 @@ TEST(LaunchProcessTest, FailuresGiveAnInvalidProcess) {
       LaunchProcess({"/nonexistent/program"}, LaunchOptions()).IsValid());
   EXPECT_FALSE(
       LaunchProcess({"no-such-program-zelk"}, LaunchOptions()).IsValid());
+  // A program file that lost its execute bit, and a folder.
+  ScopedTempDir programs;
+  ASSERT_TRUE(programs.CreateUniqueTempDir());
+  const FilePath not_executable = programs.GetPath().Append("browser-control");
+  ASSERT_TRUE(WriteFile(not_executable, "#!/bin/sh\nexit 0\n"));
+  EXPECT_FALSE(
+      LaunchProcess(CommandLine(not_executable), LaunchOptions()).IsValid());
+  EXPECT_FALSE(LaunchProcess(CommandLine(programs.GetPath()), LaunchOptions())
+                   .IsValid());
   LaunchOptions bad_dir;
   bad_dir.current_directory = FilePath("/nonexistent/dir");
   EXPECT_FALSE(LaunchProcess({"/bin/true"}, bad_dir).IsValid());

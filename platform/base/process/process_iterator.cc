@@ -13,7 +13,8 @@ ProcessEntry& ProcessEntry::operator=(const ProcessEntry&) = default;
 ProcessEntry::~ProcessEntry() = default;
 
 ProcessIterator::ProcessIterator(const ProcessFilter* filter)
-    : procfs_dir_(::opendir("/proc")), filter_(filter) {}
+    : procfs_dir_(::opendir(internal::GetProcRoot().value().c_str())),
+      filter_(filter) {}
 
 ProcessIterator::~ProcessIterator() {
   if (procfs_dir_) {
@@ -57,14 +58,18 @@ bool ProcessIterator::CheckForNextProcess() {
     uid_t uid = 0;
     if (!internal::ReadProcStat(pid, &stat) || stat.state == 'Z' ||
         !internal::ReadProcCmdline(pid, &args) || args.empty() ||
-        !internal::ReadProcRealUid(pid, &uid)) {
+        !internal::ReadProcEffectiveUid(pid, &uid)) {
       continue;
+    }
+    FilePath exe;
+    if (!internal::ReadProcExe(pid, &exe)) {
+      exe = FilePath(args[0]);
     }
     entry_.pid_ = pid;
     entry_.ppid_ = stat.ppid;
     entry_.gid_ = stat.pgrp;
     entry_.uid_ = uid;
-    entry_.exe_file_ = FilePath(args[0]).BaseName().value();
+    entry_.exe_file_ = exe.BaseName().value();
     entry_.cmd_line_args_ = std::move(args);
     return true;
   }
@@ -76,7 +81,7 @@ NamedProcessIterator::NamedProcessIterator(
     const ProcessFilter* filter)
     : ProcessIterator(filter),
       executable_name_(executable_name),
-      uid_(::getuid()) {}
+      uid_(::geteuid()) {}
 
 NamedProcessIterator::~NamedProcessIterator() = default;
 

@@ -1,13 +1,16 @@
 // Mirrors the platform's base/process/process_iterator.h on Linux: walking the
 // processes listed in /proc. A process's executable name (exe_file()) is the
-// base name of its first command-line argument, as in the platform, rather than
-// the kernel's "comm" (cut to 15 bytes) or the target of /proc/<pid>/exe
-// (unreadable for other users' and zombie processes, and resolved through
-// links, so a program started through a link would not be found by the link's
-// name). Kernel threads (no command line) and zombies (exited but not yet
-// reaped) are skipped. NamedProcessIterator and GetProcessCount count only
-// processes of the current user (same real user id), so another user's program
-// of the same name is not mistaken for this user's.
+// file name of the executable it runs, read from the /proc/<pid>/exe link
+// (without the kernel's " (deleted)" mark, so a program whose file an update
+// replaced keeps its name); only where that link cannot be read (another
+// user's process, an undumpable one) is it the base name of the first
+// command-line argument. Never the kernel's "comm" from /proc/<pid>/stat,
+// which is cut to 15 bytes: "browser-control-helper" would pass for
+// "browser-control" there. Kernel threads (no command line), zombies (exited,
+// not yet reaped) and processes that end while being read are skipped.
+// NamedProcessIterator and GetProcessCount count only processes of the
+// current user, the same effective user id as this process, so another user's
+// program of the same name is not mistaken for this user's.
 #ifndef BASE_PROCESS_PROCESS_ITERATOR_H_
 #define BASE_PROCESS_PROCESS_ITERATOR_H_
 
@@ -39,7 +42,7 @@ struct ProcessEntry {
   ProcessId pid_ = 0;
   ProcessId ppid_ = 0;
   ProcessId gid_ = 0;  // The process group.
-  uid_t uid_ = 0;      // The real user id.
+  uid_t uid_ = 0;      // The effective user id.
   std::string exe_file_;
   std::vector<std::string> cmd_line_args_;
 };

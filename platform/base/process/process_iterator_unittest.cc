@@ -1,6 +1,7 @@
 #include "base/process/process_iterator.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/process/internal_linux.h"
 #include "base/process/launch.h"
@@ -45,11 +47,12 @@ int WaitForCount(const std::string& name, int expected) {
 TEST(ProcessIteratorTest, CountsLaunchedChildrenByNameSkippingZombies) {
   ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
-  // Longer than the kernel's 15-byte command name, so only the command line can
-  // match it.
+  // Longer than the kernel's 15-byte command name, so only the executable's
+  // own name can match it; a copy, as a link would run the link's target.
   const std::string name = "zelk_count_probe_" + NumberToString(::getpid());
   const FilePath program = dir.GetPath().Append(name);
-  ASSERT_EQ(::symlink("/bin/sleep", program.value().c_str()), 0);
+  ASSERT_TRUE(CopyFile(FilePath("/bin/sleep"), program));
+  ASSERT_EQ(::chmod(program.value().c_str(), 0700), 0);
 
   EXPECT_EQ(GetProcessCount(name, nullptr), 0);
   std::vector<Process> children;
@@ -85,6 +88,155 @@ TEST(ProcessIteratorTest, CountsLaunchedChildrenByNameSkippingZombies) {
   }
   children[1].WaitForExit(nullptr);
   EXPECT_EQ(GetProcessCount(name, nullptr), 0);
+}
+
+// One process of a fixture /proc: what its files say.
+struct FakeProcess {
+  const char* name;
+  const char* comm;
+  char state;
+  uid_t real_uid;
+  uid_t effective_uid;
+  std::vector<std::string> cmdline;
+  const char* exe;        // The exe link's target; null: no readable link.
+  int expected;           // How often it counts as "browser-control".
+  bool vanished = false;  // Its folder is there, its files are gone.
+};
+
+TEST(ProcessIteratorTest, CountsTheCurrentUsersProcessesByExecutableName) {
+  const uid_t me = ::geteuid();
+  const uid_t other = me + 1;
+  const std::string bin = "/opt/zelk/browser-control";
+  const FakeProcess kCases[] = {
+      {"the current user's",
+       "browser-control",
+       'S',
+       me,
+       me,
+       {bin},
+       bin.c_str(),
+       1},
+      {"another user's",
+       "browser-control",
+       'S',
+       other,
+       other,
+       {bin},
+       nullptr,
+       0},
+      {"another user's with a readable link",
+       "browser-control",
+       'S',
+       other,
+       other,
+       {bin},
+       bin.c_str(),
+       0},
+      {"running with the current user's rights",
+       "browser-control",
+       'S',
+       other,
+       me,
+       {bin},
+       bin.c_str(),
+       1},
+      {"started by the current user with another's rights",
+       "browser-control",
+       'S',
+       me,
+       other,
+       {bin},
+       bin.c_str(),
+       0},
+      {"a longer name with the same first 15 bytes",
+       "browser-control",
+       'S',
+       me,
+       me,
+       {bin + "-helper"},
+       "/opt/zelk/browser-control-helper",
+       0},
+      {"a zombie", "browser-control", 'Z', me, me, {bin}, bin.c_str(), 0},
+      {"a vanished process",
+       "browser-control",
+       'S',
+       me,
+       me,
+       {bin},
+       bin.c_str(),
+       0,
+       /*vanished=*/true},
+      {"its file replaced by an update",
+       "browser-control",
+       'S',
+       me,
+       me,
+       {bin},
+       "/opt/zelk/browser-control (deleted)",
+       1},
+      {"started through a link of another name",
+       "bc",
+       'S',
+       me,
+       me,
+       {"/usr/local/bin/bc"},
+       bin.c_str(),
+       1},
+      {"another program calling itself so",
+       "python3",
+       'S',
+       me,
+       me,
+       {"browser-control"},
+       "/usr/bin/python3.11",
+       0},
+      {"its link unreadable: the command line's name",
+       "browser-control",
+       'S',
+       me,
+       me,
+       {bin, "--flag"},
+       nullptr,
+       1},
+      {"a kernel thread", "browser-control", 'S', me, me, {}, nullptr, 0},
+  };
+  for (const FakeProcess& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir root;
+    ASSERT_TRUE(root.CreateUniqueTempDir());
+    // A non-process entry of /proc beside it.
+    ASSERT_TRUE(CreateDirectory(root.GetPath().Append("sys")));
+    const ProcessId pid = 4242;
+    const FilePath folder = root.GetPath().Append(NumberToString(pid));
+    ASSERT_TRUE(CreateDirectory(folder));
+    if (!c.vanished) {
+      ASSERT_TRUE(WriteFile(folder.Append("stat"),
+                            NumberToString(pid) + " (" + c.comm + ") " +
+                                c.state + " 1 " + NumberToString(pid) +
+                                " 0 -1 4194560"));
+      ASSERT_TRUE(WriteFile(folder.Append("status"),
+                            std::string("Name:\t") + c.comm + "\nUid:\t" +
+                                NumberToString(c.real_uid) + "\t" +
+                                NumberToString(c.effective_uid) + "\t" +
+                                NumberToString(c.effective_uid) + "\t" +
+                                NumberToString(c.effective_uid) +
+                                "\nGid:\t0\t0\t0\t0\n"));
+      std::string cmdline;
+      for (const std::string& arg : c.cmdline) {
+        cmdline += arg;
+        cmdline.push_back('\0');
+      }
+      ASSERT_TRUE(WriteFile(folder.Append("cmdline"), cmdline));
+      if (c.exe) {
+        ASSERT_EQ(::symlink(c.exe, folder.Append("exe").value().c_str()), 0);
+      }
+    }
+    internal::ScopedProcRootForTesting proc_root(root.GetPath());
+    EXPECT_EQ(GetProcessCount("browser-control", nullptr), c.expected);
+    // The filter still has the last word.
+    const PidFilter none({});
+    EXPECT_EQ(GetProcessCount("browser-control", &none), 0);
+  }
 }
 
 TEST(ProcessIteratorTest, IteratesAllProcessesWithFilter) {

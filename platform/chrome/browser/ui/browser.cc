@@ -6,6 +6,7 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 
 Browser::CreateParams::CreateParams(Profile* profile, bool user_gesture)
@@ -44,6 +45,9 @@ Browser* Browser::Create(const CreateParams& params) {
   std::unique_ptr<Browser> browser(new Browser(params));
   Browser* raw = browser.get();
   BrowserList::GetInstance()->AddBrowser(std::move(browser));
+  if (raw->window()) {
+    raw->window()->Show();
+  }
   return raw;
 }
 
@@ -54,9 +58,14 @@ Browser::Browser(const CreateParams& params)
   // The controller reads the window's profile and tabs, so it comes last.
   command_controller_ =
       std::make_unique<chrome::BrowserCommandController>(this);
+  if (!params.skip_window_creation_for_testing) {
+    window_ = BrowserWindow::CreateBrowserWindow(this);
+  }
 }
 
 Browser::~Browser() {
+  // The window goes first, and with it the bubbles anchored in it.
+  window_.reset();
   // The controller stops following the tabs first: a closing window's tabs
   // change no command, and its profile may be ending with it.
   command_controller_.reset();

@@ -1,10 +1,10 @@
 // Mirrors the platform's Browser: one browser window of a profile, with its
 // type, its tabs (a TabStripModel of content::WebContents) and its command
-// controller. In the platform the window's view owns the Browser; here the
-// BrowserList stands in for the windows and owns every Browser from Create()
-// to its close. Left out: the window itself (no BrowserWindow), app and popup
-// windows' special behaviour, session restore and the Browser's many
-// observers and helpers.
+// controller, and its window (a BrowserView). In the platform the window's
+// view owns the Browser; here the BrowserList owns every Browser from
+// Create() to its close, and the Browser owns its window, which it shows at
+// Create(). Left out: app and popup windows' special behaviour, session
+// restore and the Browser's many observers and helpers.
 #ifndef CHROME_BROWSER_UI_BROWSER_H_
 #define CHROME_BROWSER_UI_BROWSER_H_
 
@@ -12,6 +12,7 @@
 
 #include "base/memory/raw_ptr.h"
 
+class BrowserWindow;
 class Profile;
 class TabStripModel;
 
@@ -45,6 +46,8 @@ class Browser {
     Type type = TYPE_NORMAL;
     raw_ptr<Profile> profile = nullptr;
     bool user_gesture = false;
+    // Opens the browser without a window, as a test may need.
+    bool skip_window_creation_for_testing = false;
   };
 
   // Whether a browser window may be opened for `profile`: not for a null
@@ -68,6 +71,8 @@ class Browser {
   chrome::BrowserCommandController* command_controller() const {
     return command_controller_.get();
   }
+  // Null for a browser made without a window.
+  BrowserWindow* window() const { return window_.get(); }
 
  private:
   explicit Browser(const CreateParams& params);
@@ -76,6 +81,7 @@ class Browser {
   const Type type_;
   const std::unique_ptr<TabStripModel> tab_strip_model_;
   std::unique_ptr<chrome::BrowserCommandController> command_controller_;
+  std::unique_ptr<BrowserWindow> window_;
 };
 
 #endif  // CHROME_BROWSER_UI_BROWSER_H_
