@@ -168,8 +168,12 @@ class Companion {
             ": size=" + std::to_string(part.size()) + " type=" +
             std::to_string(frame.type) + " (" + TypeName(frame.type) +
             ") text=\"" + Escaped(text) + "\" hex=" + Hex(text));
-      if (frame.type == static_cast<int32_t>(MessageType::CLIENT_MESSAGE))
+      // A browser connects once per run, so after a restart of this process
+      // its reports are the only sign of it: they count as connected too.
+      if (frame.type == static_cast<int32_t>(MessageType::CLIENT_MESSAGE)) {
         Print(DescribeClientMessage(text));
+        clients_.insert(id);
+      }
       if (frame.type == static_cast<int32_t>(MessageType::CONNECT))
         clients_.insert(id);
       else if (frame.type == static_cast<int32_t>(MessageType::DISCONNECT))

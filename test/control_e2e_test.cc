@@ -1,7 +1,8 @@
 // The control side end to end: the companion stand-in browser-control as a
-// real process on loopback, the browser side over the real client library,
-// and an independent peer (the schema compiled for Python and read by the
-// system's Python protobuf) that checks what crossed the wire.
+// real process on loopback; the browser side over the real client library
+// and as the real zelk_browser driven line by line; and an independent peer
+// (the schema compiled for Python and read by the system's Python protobuf)
+// that checks what crossed the wire.
 
 #include <signal.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using zelk::test::LiveProcess;
 
 // Every capture of `pattern`'s first group in `text`, in order.
@@ -35,6 +37,72 @@ std::vector<std::string> AllMatches(const std::string& text,
   }
   return found;
 }
+
+// A zelk_browser session driven line by line (--json), its control thread's
+// client on `server_name`.
+class Browser {
+ public:
+  Browser(const base::FilePath& user_data_dir,
+          const std::string& server_name,
+          const base::FilePath& output_prefix)
+      : user_data_dir_(user_data_dir),
+        process_({ZELK_BROWSER_PATH, "--json",
+                  "--user-data-dir=" + user_data_dir.value(),
+                  "--control-server-name=" + server_name},
+                 output_prefix) {}
+
+  // Runs one command line; its result line, or an empty one (and a failure)
+  // when none came.
+  base::Value::Dict Run(const std::string& line) {
+    const size_t before = Results().size();
+    EXPECT_TRUE(process_.WriteLine(line)) << line;
+    if (!process_.WaitForLines(std::regex("\\{\"command\":"), before + 1)) {
+      ADD_FAILURE() << "no answer to " << line << "\n" << process_.Output();
+      return base::Value::Dict();
+    }
+    std::vector<base::Value::Dict> results = Results();
+    base::Value::Dict result = std::move(results[before]);
+    EXPECT_EQ(result.FindBool("ok"), true) << line << ": " << result;
+    return result;
+  }
+
+  // A preference's value, as `pref get` reads it.
+  base::Value Pref(const std::string& name) {
+    base::Value::Dict result = Run("pref get " + name);
+    const base::Value* value = result.Find("value");
+    return value ? value->Clone() : base::Value();
+  }
+
+  int Quit() {
+    Run("quit");
+    process_.CloseInput();
+    return process_.WaitForExit();
+  }
+
+  std::string Log() const {
+    return zelk::test::ReadText(
+        user_data_dir_.Append("logs").Append("zelk_browser.log"));
+  }
+  std::string Errors() const { return process_.Errors(); }
+
+ private:
+  std::vector<base::Value::Dict> Results() const {
+    std::vector<base::Value::Dict> results;
+    for (const std::string& line :
+         base::SplitString(process_.Output(), "\n", base::KEEP_WHITESPACE,
+                           base::SPLIT_WANT_NONEMPTY)) {
+      std::optional<base::Value::Dict> parsed =
+          base::JSONReader::ReadDict(line);
+      if (parsed && parsed->FindString("command")) {
+        results.push_back(std::move(*parsed));
+      }
+    }
+    return results;
+  }
+
+  base::FilePath user_data_dir_;
+  mutable LiveProcess process_;
+};
 
 class ControlEndToEndTest : public ::testing::Test {
  protected:
@@ -50,16 +118,44 @@ class ControlEndToEndTest : public ::testing::Test {
     for (int attempt = 0; attempt < 10; ++attempt) {
       server_name_ = "zelk_control_e2e_" + std::to_string(getpid()) + "_" +
                      label + std::to_string(attempt);
-      auto companion = std::make_unique<LiveProcess>(
-          std::vector<std::string>{BROWSER_CONTROL_PATH,
-                                   "--server-name=" + server_name_},
-          Path("companion_" + label + std::to_string(attempt)));
-      if (companion->WaitForOutput(std::regex("listening on tcp://"))) {
+      if (auto companion = StartCompanionOn(server_name_)) {
         return companion;
       }
     }
     ADD_FAILURE() << "no companion could listen";
     return nullptr;
+  }
+
+  // A companion on `server_name`, or null when it cannot listen there.
+  std::unique_ptr<LiveProcess> StartCompanionOn(const std::string& name) {
+    auto companion = std::make_unique<LiveProcess>(
+        std::vector<std::string>{BROWSER_CONTROL_PATH, "--server-name=" + name},
+        Path("companion_" + name + "_" + std::to_string(++companions_)));
+    if (companion->WaitForOutput(std::regex("listening on tcp://"))) {
+      return companion;
+    }
+    return nullptr;
+  }
+
+  // The routing identity of the client whose CONNECT "hello" the companion
+  // printed, once it did.
+  static std::string ConnectedClient(LiveProcess& companion) {
+    const std::regex connect(
+        "frame from ([0-9]+_[0-9a-f]{8}): size=256 type=1 \\(CONNECT\\) "
+        "text=\"hello\"");
+    if (!companion.WaitForOutput(connect)) {
+      return "";
+    }
+    const std::vector<std::string> ids =
+        AllMatches(companion.Output(), connect);
+    return ids.back();
+  }
+
+  // The hex of each CLIENT_MESSAGE the companion received, in order.
+  static std::vector<std::string> ClientMessages(const LiveProcess& companion) {
+    return AllMatches(
+        companion.Output(),
+        std::regex("\\(CLIENT_MESSAGE\\) text=\"[^\\n]*\" hex=([0-9a-f]*)\\n"));
   }
 
   // The independent peer's answer to `command` `argument`: its one line.
@@ -86,6 +182,7 @@ class ControlEndToEndTest : public ::testing::Test {
 
   base::ScopedTempDir dir_;
   std::string server_name_;
+  int companions_ = 0;
 };
 
 // What the browser side encodes is read back by the independent peer from the
@@ -240,6 +337,146 @@ TEST_F(ControlEndToEndTest, CompanionRefusesBadCommands) {
   // It keeps serving after bad input.
   companion->Signal(SIGTERM);
   EXPECT_EQ(companion->WaitForExit(), 0);
+}
+
+// The update road as the user goes it: the browser connects, reports the
+// extension's account, stores an announcement in "Local State" and keeps it
+// across restarts until the running version satisfies it, sends the About
+// page's confirmation, and says goodbye at quit.
+TEST_F(ControlEndToEndTest, UpdateRoadAcrossRestarts) {
+  auto companion = StartCompanion("road");
+  ASSERT_TRUE(companion);
+  const base::FilePath user_data_dir = Path("user_data");
+  {
+    Browser browser(user_data_dir, server_name_, Path("browser1"));
+    const std::string id = ConnectedClient(*companion);
+    ASSERT_FALSE(id.empty()) << companion->Output() << browser.Errors();
+
+    browser.Run(
+        "extension set connected true accountName \"Äcme Corp\" username "
+        "\"zoë\" clientUpgradeServiceUrl \"https://eu.updates.example/\"");
+    browser.Run("run");
+    browser.Run("control tick report");
+    ASSERT_TRUE(companion->WaitForOutput(std::regex("account report: ")))
+        << companion->Output();
+    const std::vector<std::string> reports = ClientMessages(*companion);
+    ASSERT_EQ(reports.size(), 1u);
+    const base::Value::Dict report = PeerDecode(reports[0]);
+    EXPECT_EQ(*report.FindString("body"), "browser_info");
+    EXPECT_EQ(*report.FindString("account_name"), "Äcme Corp");
+    EXPECT_EQ(*report.FindString("user"), "zoë");
+    EXPECT_EQ(*report.FindString("version"), "1.1.0.50");
+    EXPECT_EQ(*report.FindString("client_upgrade_regional_url"),
+              "https://eu.updates.example/");
+
+    ASSERT_TRUE(companion->WriteLine("announce 149.0.0.0"));
+    EXPECT_EQ(browser.Run("control wait 1").FindInt("announcements"), 1);
+    EXPECT_EQ(browser.Pref("zelk.update_available"), base::Value(true));
+    EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("149.0.0.0"));
+
+    browser.Run("about install-update");
+    ASSERT_TRUE(companion->WaitForOutput(
+        std::regex("upgrade confirmation: confirmed=true")))
+        << companion->Output();
+    EXPECT_EQ(ClientMessages(*companion).back(), "12020801");
+
+    EXPECT_EQ(browser.Quit(), 0);
+    EXPECT_TRUE(companion->WaitForOutput(
+        std::regex("frame from " + id +
+                   ": size=256 type=2 \\(DISCONNECT\\) text=\"Goodbye\"")))
+        << companion->Output();
+    const std::string log = browser.Log();
+    EXPECT_THAT(log, HasSubstr("AutoUpdateThread::SendUpgradeInfoIfExists - "
+                               "Sent account info for: Äcme Corp"));
+    EXPECT_THAT(log, HasSubstr("Update available, version: 149.0.0.0"));
+    EXPECT_THAT(log, HasSubstr("Sent upgrade confirmation: true"));
+  }
+  // Stored on disk, as the next start reads it.
+  std::optional<base::Value::Dict> local_state = base::JSONReader::ReadDict(
+      zelk::test::ReadText(user_data_dir.Append("Local State")));
+  ASSERT_TRUE(local_state);
+  EXPECT_EQ(local_state->FindBoolByDottedPath("zelk.update_available"), true);
+  const std::string* stored =
+      local_state->FindStringByDottedPath("zelk.update_version");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(*stored, "149.0.0.0");
+
+  {
+    // 149.0.0.0 is above the running 148.0.7778.0: it stays pending. A new
+    // announcement of the running version replaces it.
+    Browser browser(user_data_dir, server_name_, Path("browser2"));
+    ASSERT_FALSE(ConnectedClient(*companion).empty());
+    browser.Run("control state");
+    browser.Run("run");
+    EXPECT_EQ(browser.Pref("zelk.update_available"), base::Value(true));
+    EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("149.0.0.0"));
+    ASSERT_TRUE(companion->WriteLine("announce 148.0.7778"));
+    browser.Run("control wait 1");
+    EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("148.0.7778"));
+    EXPECT_EQ(browser.Quit(), 0);
+    EXPECT_THAT(browser.Log(), Not(HasSubstr("clearing update prefs")));
+  }
+  {
+    // The running version satisfies it now: cleared at start.
+    Browser browser(user_data_dir, server_name_, Path("browser3"));
+    // The control thread's start has posted its check by the time it answers,
+    // and the check has run once the UI thread is idle.
+    browser.Run("control state");
+    browser.Run("run");
+    EXPECT_EQ(browser.Pref("zelk.update_available"), base::Value(false));
+    EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value(""));
+    EXPECT_EQ(browser.Quit(), 0);
+    EXPECT_THAT(browser.Log(),
+                HasSubstr("Current version 148.0.7778.0 is >= update version "
+                          "148.0.7778, clearing update prefs"));
+  }
+}
+
+// The browser connects once; a companion that comes up later, or dies and
+// comes back, is reached without the browser doing anything.
+TEST_F(ControlEndToEndTest,
+       ChannelComesUpByItselfAndSurvivesACompanionRestart) {
+  // Another companion runs meanwhile, so the browser's watchdog finds one and
+  // launches none of its own.
+  auto decoy = StartCompanion("decoy");
+  ASSERT_TRUE(decoy);
+  const std::string name =
+      "zelk_control_e2e_" + std::to_string(getpid()) + "_late";
+  Browser browser(Path("user_data"), name, Path("browser"));
+  browser.Run(
+      "extension set connected true accountName \"acme\" username \"alice\"");
+  browser.Run("run");
+  browser.Run("control tick report");
+
+  auto companion = StartCompanionOn(name);
+  ASSERT_TRUE(companion);
+  // What the browser sent before is delivered once the companion listens.
+  EXPECT_FALSE(ConnectedClient(*companion).empty()) << companion->Output();
+  browser.Run("control tick report");
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("account report: account_name=\"acme\" user=\"alice\"")))
+      << companion->Output();
+  ASSERT_TRUE(companion->WriteLine("announce 150.1"));
+  EXPECT_EQ(browser.Run("control wait 1").FindInt("announcements"), 1);
+
+  companion->Signal(SIGKILL);
+  companion->WaitForExit();
+  companion = StartCompanionOn(name);
+  ASSERT_TRUE(companion);
+  browser.Run("control tick report");
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("account report: account_name=\"acme\" user=\"alice\"")))
+      << companion->Output();
+  // Known again by its report, the browser gets the next announcement.
+  ASSERT_TRUE(companion->WriteLine("announce 150.2"));
+  EXPECT_EQ(browser.Run("control wait 2").FindInt("announcements"), 2);
+  EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("150.2"));
+
+  EXPECT_EQ(browser.Quit(), 0);
+  EXPECT_TRUE(
+      companion->WaitForOutput(std::regex("\\(DISCONNECT\\) text=\"Goodbye\"")))
+      << companion->Output();
+  EXPECT_THAT(decoy->Output(), Not(HasSubstr("frame from")));
 }
 
 }  // namespace
