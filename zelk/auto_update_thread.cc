@@ -23,12 +23,16 @@
 #include "base/version.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/views/frame/browser_view.h"
+#include "chrome/browser/ui/views/toolbar/app_menu_button.h"
+#include "chrome/browser/ui/views/toolbar/toolbar_button_provider.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/browser_thread.h"
 #include "zelk/configuration_manager.h"
 #include "zelk/control_protocol.h"
 #include "zelk/pref_names.h"
 #include "zelk/ui_thread_wait.h"
+#include "zelk/update_bubble_delegate.h"
 #include "zelk/version.h"
 #include "zelk_ipc.h"
 
@@ -52,14 +56,6 @@ std::string& ServerNameForTesting() {
 std::atomic<void (*)()> g_ipc_cleanup_for_testing{nullptr};
 AutoUpdateThread* g_instance = nullptr;
 std::atomic<int> g_announcement_count{0};
-std::atomic<int (*)(const std::string&)> g_process_count_for_testing{nullptr};
-
-int CountCurrentUserProcesses(const std::string& name) {
-  if (auto* count = g_process_count_for_testing.load()) {
-    return count(name);
-  }
-  return base::GetProcessCount(name, nullptr);
-}
 
 PrefService* LocalState() {
   return g_browser_process ? g_browser_process->local_state() : nullptr;
@@ -155,7 +151,7 @@ void AutoUpdateThread::EnsureBrowserControlRunning() {
   }
   const base::FilePath companion = module_dir.Append(kBrowserControlFileName);
 
-  if (CountCurrentUserProcesses(kBrowserControlFileName) > 0) {
+  if (base::GetProcessCount(kBrowserControlFileName, nullptr) > 0) {
     LOG(ZELK) << "browser_control process is already running for current user";
     return;
   }
@@ -271,7 +267,32 @@ void AutoUpdateThread::ShowUpdateBubble() {
     LOG(ZELK) << "Update bubble is already showing, skipping duplicate display";
     return;
   }
-  LOG(ERROR) << "Cannot show update bubble: no active browser window";
+  Browser* browser = BrowserList::GetInstance()->GetLastActive();
+  if (!browser) {
+    LOG(ERROR) << "Cannot show update bubble: no active browser window";
+    return;
+  }
+  BrowserView* browser_view = BrowserView::GetBrowserViewForBrowser(browser);
+  if (!browser_view) {
+    LOG(ERROR) << "Cannot show update bubble: BrowserView is null";
+    return;
+  }
+  ToolbarButtonProvider* provider = browser_view->toolbar_button_provider();
+  if (!provider) {
+    LOG(ERROR) << "Cannot show update bubble: toolbar_button_provider is null";
+    return;
+  }
+  AppMenuButton* app_menu_button = provider->GetAppMenuButton();
+  if (!app_menu_button) {
+    LOG(ERROR) << "Cannot show update bubble: app menu button is null";
+    return;
+  }
+  update_bubble_showing_ = true;
+  UpdateBubbleDelegate::Show(
+      ipc_client_,
+      base::BindOnce(&AutoUpdateThread::OnUpdateBubbleClosed,
+                     weak_ptr_factory_.GetWeakPtr()),
+      app_menu_button);
 }
 
 void AutoUpdateThread::OnUpdateBubbleClosed() {
@@ -377,10 +398,4 @@ void AutoUpdateThread::SetServerNameForTesting(const std::string& server_name) {
 // static
 void AutoUpdateThread::SetIpcCleanupForTesting(void (*cleanup)()) {
   g_ipc_cleanup_for_testing = cleanup;
-}
-
-// static
-void AutoUpdateThread::SetProcessCountForTesting(
-    int (*count)(const std::string& name)) {
-  g_process_count_for_testing = count;
 }

@@ -116,9 +116,6 @@ class AutoUpdateThread : public base::Thread {
   // Replaces the library's final clean-up (zelk_ipc_cleanup), so a test process
   // can create clients after a control thread has gone; null restores it.
   static void SetIpcCleanupForTesting(void (*cleanup)());
-  // Replaces the count of the current user's processes by executable name;
-  // null restores base::GetProcessCount.
-  static void SetProcessCountForTesting(int (*count)(const std::string& name));
 
  protected:
   // base::Thread:

@@ -19,7 +19,9 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/location.h"
+#include "base/process/internal_linux.h"
 #include "base/run_loop.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/test/scoped_path_override.h"
 #include "base/threading/platform_thread.h"
@@ -27,6 +29,11 @@
 #include "base/values.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/views/frame/browser_view.h"
+#include "chrome/browser/ui/views/toolbar/app_menu_button.h"
+#include "chrome/browser/ui/views/toolbar/toolbar_button_provider.h"
 #include "chrome/test/base/scoped_testing_local_state.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
@@ -41,6 +48,8 @@
 #include "extensions/browser/extension_registry.h"
 #include "extensions/common/extension.h"
 #include "gtest/gtest.h"
+#include "ui/views/bubble/headless_bubbles.h"
+#include "ui/views/widget/widget.h"
 #include "zelk/configuration_manager.h"
 #include "zelk/pref_names.h"
 #include "zelk/proto/control_messages.pb.h"
@@ -73,13 +82,8 @@ constexpr char kNoUsername[] =
     "AutoUpdateThread::SendUpgradeInfoIfExists - No username found in "
     "extension data";
 
-// The seams' state: how many processes the count reports, and how often the
-// library's clean-up ran.
-int g_process_count = 0;
+// How often the library's clean-up ran.
 int g_cleanups = 0;
-int FakeProcessCount(const std::string& name) {
-  return name == "browser-control" ? g_process_count : 0;
-}
 void CountCleanup() {
   ++g_cleanups;
 }
@@ -95,9 +99,11 @@ class AutoUpdateThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUiThreadWaitsForTesting();
-    g_process_count = 0;
     g_cleanups = 0;
-    AutoUpdateThread::SetProcessCountForTesting(&FakeProcessCount);
+    // The processes the companion check sees: none but those a test adds.
+    ASSERT_TRUE(proc_dir_.CreateUniqueTempDir());
+    proc_root_ = std::make_unique<base::internal::ScopedProcRootForTesting>(
+        proc_dir_.GetPath());
     AutoUpdateThread::SetIpcCleanupForTesting(&CountCleanup);
     peer_ = std::make_unique<TestRouterPeer>();
     AutoUpdateThread::SetServerNameForTesting(peer_->server_name());
@@ -114,6 +120,7 @@ class AutoUpdateThreadTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    BrowserList::GetInstance()->CloseAllBrowsers();
     thread_.reset();
     profile_ = nullptr;
     profile_manager_.reset();
@@ -121,7 +128,7 @@ class AutoUpdateThreadTest : public ::testing::Test {
     TestingBrowserProcess::DeleteInstance();
     AutoUpdateThread::SetServerNameForTesting(std::string());
     AutoUpdateThread::SetIpcCleanupForTesting(nullptr);
-    AutoUpdateThread::SetProcessCountForTesting(nullptr);
+    proc_root_.reset();
     ResetUiThreadWaitsForTesting();
   }
 
@@ -220,6 +227,42 @@ class AutoUpdateThreadTest : public ::testing::Test {
     return count;
   }
 
+  // A process running "browser-control" for the user `uid` in the fixture
+  // /proc.
+  void AddCompanionProcess(int pid, uid_t uid) {
+    const base::FilePath folder =
+        proc_dir_.GetPath().Append(base::NumberToString(pid));
+    ASSERT_TRUE(base::CreateDirectory(folder));
+    const std::string id = base::NumberToString(uid);
+    ASSERT_TRUE(base::WriteFile(
+        folder.Append("stat"),
+        base::NumberToString(pid) + " (browser-control) S 1 1 0 -1 0"));
+    ASSERT_TRUE(base::WriteFile(folder.Append("status"),
+                                "Name:\tbrowser-control\nUid:\t" + id + "\t" +
+                                    id + "\t" + id + "\t" + id + "\n"));
+    ASSERT_TRUE(
+        base::WriteFile(folder.Append("cmdline"),
+                        std::string("/opt/zelk/browser-control\0", 26)));
+    ASSERT_EQ(symlink("/opt/zelk/browser-control",
+                      folder.Append("exe").value().c_str()),
+              0);
+  }
+
+  void WriteCompanion(const std::string& text, mode_t mode) {
+    ASSERT_TRUE(base::WriteFile(CompanionPath(), text));
+    ASSERT_EQ(chmod(CompanionPath().value().c_str(), mode), 0);
+  }
+
+  void Announce(const std::string& version) {
+    AutoUpdateThread::OnBroadcastMessage(Announcement(version).c_str(),
+                                         thread_.get());
+    task_environment_.RunUntilIdle();
+  }
+
+  Browser* OpenWindow() {
+    return Browser::Create(Browser::CreateParams(profile_, true));
+  }
+
   base::FilePath CompanionPath() {
     return module_dir_.GetPath().Append("browser-control");
   }
@@ -227,6 +270,8 @@ class AutoUpdateThreadTest : public ::testing::Test {
   content::BrowserTaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   test::ScopedLogCapture log_;
+  base::ScopedTempDir proc_dir_;
+  std::unique_ptr<base::internal::ScopedProcRootForTesting> proc_root_;
   std::unique_ptr<TestRouterPeer> peer_;
   base::ScopedTempDir module_dir_;
   std::unique_ptr<base::ScopedPathOverride> module_override_;
@@ -311,18 +356,29 @@ TEST_F(AutoUpdateThreadTest, WatchdogChecksAtOnceThenEveryFiveMinutes) {
   EXPECT_FALSE(log_.Contains("launch"));
 }
 
-TEST_F(AutoUpdateThreadTest, RunningCompanionIsNotLaunchedAgain) {
-  ASSERT_TRUE(base::WriteFile(CompanionPath(), "#!/bin/sh\nexit 0\n"));
-  ASSERT_EQ(chmod(CompanionPath().value().c_str(), 0755), 0);
-  g_process_count = 1;
-  StartThread();
-  EXPECT_EQ(Count("ZELK", kAlreadyRunning), 1u);
-  EXPECT_EQ(Count("ZELK", kLaunched), 0u);
+TEST_F(AutoUpdateThreadTest, OnlyTheCurrentUsersCompanionCounts) {
+  struct Case {
+    const char* name;
+    bool own_user;
+    bool launched;
+  };
+  for (const Case& c :
+       {Case{"own user", true, false}, Case{"another user", false, true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(base::DeletePathRecursively(proc_dir_.GetPath()));
+    ASSERT_TRUE(base::CreateDirectory(proc_dir_.GetPath()));
+    AddCompanionProcess(4242, c.own_user ? geteuid() : geteuid() + 1);
+    WriteCompanion("#!/bin/sh\nexit 0\n", 0755);
+    log_.Clear();
+    StartThread();
+    EXPECT_EQ(Count("ZELK", kAlreadyRunning), c.launched ? 0u : 1u);
+    EXPECT_EQ(Count("ZELK", kLaunched), c.launched ? 1u : 0u);
+    thread_.reset();
+  }
 }
 
 TEST_F(AutoUpdateThreadTest, CompanionThatExitsAtOnceIsLaunchedAtEachCheck) {
-  ASSERT_TRUE(base::WriteFile(CompanionPath(), "#!/bin/sh\nexit 0\n"));
-  ASSERT_EQ(chmod(CompanionPath().value().c_str(), 0755), 0);
+  WriteCompanion("#!/bin/sh\nexit 0\n", 0755);
   StartThread();
   EXPECT_EQ(Count("ZELK", kLaunched), 1u);
   task_environment_.FastForwardBy(base::Seconds(300));
@@ -332,8 +388,7 @@ TEST_F(AutoUpdateThreadTest, CompanionThatExitsAtOnceIsLaunchedAtEachCheck) {
 
 TEST_F(AutoUpdateThreadTest, CompanionThatCannotStartIsReported) {
   // A file that exists but cannot be executed.
-  ASSERT_TRUE(base::WriteFile(CompanionPath(), "not a program"));
-  ASSERT_EQ(chmod(CompanionPath().value().c_str(), 0644), 0);
+  WriteCompanion("not a program", 0644);
   StartThread();
   EXPECT_EQ(Count("ERROR", "Failed to launch browser_control process"), 1u);
 }
@@ -392,7 +447,7 @@ TEST_F(AutoUpdateThreadTest, ReportFollowsTheFieldRules) {
                    with_url.size()});
 
   // Quiet companion checks, as the watchdog's period comes round meanwhile.
-  g_process_count = 1;
+  AddCompanionProcess(4242, geteuid());
   base::Value::Dict first;
   first.Set("connected", true);
   LoadExtensionData(std::move(first));
@@ -676,6 +731,148 @@ TEST_F(AutoUpdateThreadTest, ShutdownEndsAReportWaitingForTheUiThread) {
   thread_.reset();
   EXPECT_EQ(Count("WARNING", kNoData), 1u);
   task_environment_.RunUntilIdle();
+}
+
+constexpr char kDuplicate[] =
+    "Update bubble is already showing, skipping duplicate display";
+
+TEST_F(AutoUpdateThreadTest, AnnouncementShowsOneBubbleAtTheAppMenuButton) {
+  Browser* browser = OpenWindow();
+  StartThread();
+  Announce("149.0.1");
+  std::vector<views::ShownBubble> bubbles = views::GetShownBubbles();
+  ASSERT_EQ(bubbles.size(), 1u);
+  const views::ShownBubble& bubble = bubbles[0];
+  EXPECT_EQ(bubble.title, u"New version available.");
+  EXPECT_EQ(bubble.paragraphs,
+            std::vector<std::u16string>{u"A new update is ready to install, "
+                                        u"please confirm to close the "
+                                        u"browser."});
+  EXPECT_EQ(bubble.buttons, (std::vector<std::u16string>{u"OK", u"Cancel"}));
+  EXPECT_FALSE(bubble.close_button_shown);
+  EXPECT_FALSE(bubble.close_on_deactivate);
+  EXPECT_TRUE(bubble.is_alert_dialog);
+  EXPECT_EQ(bubble.anchor_widget,
+            BrowserView::GetBrowserViewForBrowser(browser)->frame());
+  EXPECT_EQ(bubble.arrow, views::BubbleBorder::TOP_RIGHT);
+  EXPECT_TRUE(thread_->update_bubble_showing_for_testing());
+
+  // Losing the focus keeps it; a second announcement updates the preferences
+  // but opens no second bubble.
+  EXPECT_TRUE(views::DeactivateBubble(bubble.widget));
+  Announce("149.0.2");
+  EXPECT_EQ(views::GetShownBubbles().size(), 1u);
+  EXPECT_EQ(local_state()->GetString(prefs::kUpdateVersion), "149.0.2");
+  EXPECT_EQ(Count("ZELK", kDuplicate), 1u);
+}
+
+// What the user does with the bubble, then what the next announcement finds.
+TEST_F(AutoUpdateThreadTest, BubbleAnswersAndTheNextAnnouncement) {
+  enum class Action { kOk, kCancel, kCloseWindow };
+  struct Case {
+    const char* name;
+    Action action;
+    std::optional<std::string> sent;  // the frame's text the companion gets
+    bool next_bubble;
+  };
+  const Case cases[] = {
+      {"OK", Action::kOk, std::string("\x12\x02\x08\x01"), false},
+      // The refusal's encoding, 0x12 0x00, reaches the companion cut at its
+      // zero byte.
+      {"Cancel", Action::kCancel, std::string("\x12"), true},
+      {"window closed", Action::kCloseWindow, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Browser* browser = OpenWindow();
+    StartThread();
+    std::optional<TestRouterPeer::Received> connect =
+        peer_->ReceiveOfType(MessageType::CONNECT);
+    ASSERT_TRUE(connect);
+    Announce("150.0");
+    ASSERT_EQ(views::GetShownBubbles().size(), 1u);
+    views::Widget* bubble = views::GetShownBubbles()[0].widget;
+    log_.Clear();
+    switch (c.action) {
+      case Action::kOk:
+        EXPECT_TRUE(views::PressBubbleOk(bubble));
+        break;
+      case Action::kCancel:
+        EXPECT_TRUE(views::PressBubbleCancel(bubble));
+        break;
+      case Action::kCloseWindow:
+        BrowserList::GetInstance()->CloseBrowser(browser);
+        browser = OpenWindow();
+        break;
+    }
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(views::GetShownBubbles().empty());
+    if (c.sent) {
+      EXPECT_EQ(ClientMessages(1), std::vector<std::string>{*c.sent});
+    }
+    // The buttons log nothing of their own; the refusal's cut is warned of.
+    EXPECT_EQ(log_.Contains("holds a zero byte"), c.action == Action::kCancel);
+    EXPECT_EQ(log_.Has("ZELK",
+                       "Update bubble closed, ready to show new notifications"),
+              c.action == Action::kCancel);
+
+    Announce("151.0");
+    EXPECT_EQ(local_state()->GetString(prefs::kUpdateVersion), "151.0");
+    EXPECT_EQ(views::GetShownBubbles().size(), c.next_bubble ? 1u : 0u);
+    EXPECT_EQ(Count("ZELK", kDuplicate), c.next_bubble ? 0u : 1u);
+    BrowserList::GetInstance()->CloseAllBrowsers();
+    thread_.reset();
+    peer_ = std::make_unique<TestRouterPeer>();
+    AutoUpdateThread::SetServerNameForTesting(peer_->server_name());
+  }
+}
+
+class NoAppMenuButton : public ToolbarButtonProvider {
+ public:
+  AppMenuButton* GetAppMenuButton() override { return nullptr; }
+};
+
+// A window without what the bubble anchors to: the preferences keep the
+// announcement, no bubble opens and none is retried.
+TEST_F(AutoUpdateThreadTest, BubbleNeedsAWindowWithAnAppMenuButton) {
+  enum class Window { kNone, kWithoutView, kWithoutToolbar, kWithoutButton };
+  struct Case {
+    Window window;
+    const char* error;
+  };
+  const Case cases[] = {
+      {Window::kNone, "Cannot show update bubble: no active browser window"},
+      {Window::kWithoutView, "Cannot show update bubble: BrowserView is null"},
+      {Window::kWithoutToolbar,
+       "Cannot show update bubble: toolbar_button_provider is null"},
+      {Window::kWithoutButton,
+       "Cannot show update bubble: app menu button is null"},
+  };
+  NoAppMenuButton no_button;
+  StartThread();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    BrowserList::GetInstance()->CloseAllBrowsers();
+    if (c.window == Window::kWithoutView) {
+      Browser::CreateParams params(profile_, true);
+      params.skip_window_creation_for_testing = true;
+      ASSERT_TRUE(Browser::Create(params));
+    } else if (c.window != Window::kNone) {
+      BrowserView* view = BrowserView::GetBrowserViewForBrowser(OpenWindow());
+      view->SetToolbarButtonProvider(
+          c.window == Window::kWithoutButton ? &no_button : nullptr);
+    }
+    log_.Clear();
+    Announce("152.0");
+    EXPECT_EQ(log_.Messages("ERROR"), std::vector<std::string>{c.error});
+    EXPECT_TRUE(local_state()->GetBoolean(prefs::kUpdateAvailable));
+    EXPECT_FALSE(thread_->update_bubble_showing_for_testing());
+    // A usable window now does not bring the bubble back.
+    BrowserList::GetInstance()->CloseAllBrowsers();
+    OpenWindow();
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(views::GetShownBubbles().empty());
+  }
 }
 
 // Client creation fails for good once the library has been ended; the child
