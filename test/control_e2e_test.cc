@@ -373,6 +373,7 @@ TEST_F(ControlEndToEndTest, UpdateRoadAcrossRestarts) {
     EXPECT_EQ(browser.Run("control wait 1").FindInt("announcements"), 1);
     EXPECT_EQ(browser.Pref("zelk.update_available"), base::Value(true));
     EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("149.0.0.0"));
+    EXPECT_EQ(browser.Run("control state").FindBool("bubble_showing"), true);
 
     browser.Run("about install-update");
     ASSERT_TRUE(companion->WaitForOutput(
@@ -477,6 +478,40 @@ TEST_F(ControlEndToEndTest,
       companion->WaitForOutput(std::regex("\\(DISCONNECT\\) text=\"Goodbye\"")))
       << companion->Output();
   EXPECT_THAT(decoy->Output(), Not(HasSubstr("frame from")));
+}
+
+// The demonstration's update road, as scripts/run-demo runs it: the companion
+// announces once the browser has said hello, and the confirmation reaches it.
+TEST_F(ControlEndToEndTest, UpdateDemonstrationWalksTheRoad) {
+  auto companion = StartCompanion("demo");
+  ASSERT_TRUE(companion);
+  LiveProcess browser(
+      {ZELK_BROWSER_PATH, "--json", "--user-data-dir=" + Path("ud").value(),
+       "--control-server-name=" + server_name_,
+       std::string("--script=") + ZELK_SHELL_SOURCE_DIR + "/demo_update.txt"},
+      Path("browser"));
+  browser.CloseInput();
+  ASSERT_FALSE(ConnectedClient(*companion).empty()) << companion->Output();
+  ASSERT_TRUE(companion->WriteLine("announce 149.0.0.0"));
+  ASSERT_EQ(browser.WaitForExit(), 0) << browser.Errors();
+
+  size_t results = 0;
+  for (const std::string& line :
+       base::SplitString(browser.Output(), "\n", base::KEEP_WHITESPACE,
+                         base::SPLIT_WANT_NONEMPTY)) {
+    std::optional<base::Value::Dict> parsed = base::JSONReader::ReadDict(line);
+    ASSERT_TRUE(parsed) << line;
+    if (parsed->FindString("command")) {
+      ++results;
+      EXPECT_EQ(parsed->FindBool("ok"), true) << line;
+    }
+  }
+  EXPECT_GT(results, 5u);
+  EXPECT_TRUE(companion->WaitForOutput(
+      std::regex("account report: account_name=\"Example Corp\"")));
+  EXPECT_TRUE(companion->WaitForOutput(
+      std::regex("upgrade confirmation: confirmed=true")))
+      << companion->Output();
 }
 
 }  // namespace
