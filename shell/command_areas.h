@@ -37,8 +37,10 @@ base::Value::List LoadErrorsShown(Profile* profile);
 void RegisterProfileCommands(CommandTable& table);
 // tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).
 void RegisterTabCommands(CommandTable& table);
-// window new|incognito|select, windows, commands (window_commands.cc).
+// window new|incognito|select|close, windows, commands (window_commands.cc).
 void RegisterWindowCommands(CommandTable& table);
+// bubble [ok|cancel|deactivate], localstate (bubble_commands.cc).
+void RegisterBubbleCommands(CommandTable& table);
 // pref set|get (pref_commands.cc).
 void RegisterPrefCommands(CommandTable& table);
 // page connect|state (blocked_page_commands.cc).

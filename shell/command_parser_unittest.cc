@@ -235,6 +235,66 @@ TEST(CommandParserTest, TabCommandsTakeAUrlOrAnIndex) {
   }
 }
 
+TEST(CommandParserTest, BubbleActionsWindowCloseAndLocalState) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* action;  // Null: none given.
+    int window;          // -1: none given.
+  } kAccepted[] = {
+      {"bubble", "bubble", nullptr, -1},
+      {"bubble ok", "bubble", "ok", -1},
+      {"bubble  cancel ", "bubble", "cancel", -1},
+      {"bubble deactivate", "bubble", "deactivate", -1},
+      {"window close 0", "window close", nullptr, 0},
+      {"window close 999", "window close", nullptr, 999},
+      {"localstate", "localstate", nullptr, -1},
+  };
+  for (const auto& c : kAccepted) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = ParseCommand(c.line);
+    ASSERT_TRUE(result.command) << result.error;
+    EXPECT_EQ(result.command->name, c.name);
+    EXPECT_EQ(result.command->args.Has("action"), c.action != nullptr);
+    if (c.action) {
+      EXPECT_EQ(result.command->args.GetText("action"), c.action);
+    }
+    EXPECT_EQ(result.command->args.Has("window"), c.window >= 0);
+    if (c.window >= 0) {
+      EXPECT_EQ(result.command->args.GetInt("window"), c.window);
+    }
+  }
+
+  const struct {
+    const char* line;
+    const char* name;
+    const char* error_part;
+  } kRefused[] = {
+      {"bubble OK", "bubble", "unknown bubble action \"OK\""},
+      {"bubble close", "bubble", "expected ok, cancel or deactivate"},
+      {"bubble ok now", "bubble", "usage: bubble [ACTION]"},
+      {"window close", "window close", "usage: window close N"},
+      {"window close x", "window close", "usage: window close N"},
+      {"window close -1", "window close", "usage: window close N"},
+      {"window close 1000", "window close", "usage: window close N"},
+      {"window shut 0", "window", "unknown window command \"shut\""},
+      {"localstate zelk.update_version", "localstate", "takes no arguments"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = ParseCommand(c.line);
+    EXPECT_FALSE(result.command);
+    EXPECT_EQ(result.name, c.name);
+    EXPECT_THAT(result.error, HasSubstr(c.error_part));
+  }
+
+  const std::string help = GetHelpText();
+  for (const char* usage :
+       {"bubble [ok | cancel | deactivate]", "window close N", "localstate"}) {
+    EXPECT_THAT(help, HasSubstr(usage));
+  }
+}
+
 TEST(CommandParserTest, NavigateTakesItsOptionsInAnyOrder) {
   ParseResult result = ParseCommand("navigate https://example.com/a");
   ASSERT_TRUE(result.command) << result.error;
