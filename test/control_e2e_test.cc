@@ -27,6 +27,12 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using zelk::test::LiveProcess;
 
+// The text at `key`, or "<none>" when there is no text there.
+std::string TextAt(const base::Value::Dict& dict, const std::string& key) {
+  const std::string* text = dict.FindString(key);
+  return text ? *text : "<none>";
+}
+
 // Every capture of `pattern`'s first group in `text`, in order.
 std::vector<std::string> AllMatches(const std::string& text,
                                     const std::regex& pattern) {
@@ -235,10 +241,10 @@ TEST_F(ControlEndToEndTest, IndependentPeerReadsWhatTheBrowserSideSent) {
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const base::Value::Dict decoded = PeerDecode(hex[i]);
-    EXPECT_EQ(*decoded.FindString("body"), "browser_info");
-    EXPECT_EQ(*decoded.FindString("account_name"), reports[i].account);
-    EXPECT_EQ(*decoded.FindString("user"), reports[i].user);
-    EXPECT_EQ(*decoded.FindString("version"), "1.1.0.50");
+    EXPECT_EQ(TextAt(decoded, "body"), "browser_info");
+    EXPECT_EQ(TextAt(decoded, "account_name"), reports[i].account);
+    EXPECT_EQ(TextAt(decoded, "user"), reports[i].user);
+    EXPECT_EQ(TextAt(decoded, "version"), "1.1.0.50");
     const base::Value* url = decoded.Find("client_upgrade_regional_url");
     ASSERT_TRUE(url);
     if (reports[i].url) {
@@ -248,7 +254,7 @@ TEST_F(ControlEndToEndTest, IndependentPeerReadsWhatTheBrowserSideSent) {
     }
   }
   const base::Value::Dict accepted = PeerDecode(hex[2]);
-  EXPECT_EQ(*accepted.FindString("body"), "upgrade_confirmation");
+  EXPECT_EQ(TextAt(accepted, "body"), "upgrade_confirmation");
   EXPECT_EQ(accepted.FindBool("confirmed"), true);
   // Cut by the frame, the refusal and the long report do not decode.
   EXPECT_TRUE(PeerDecode(hex[3]).FindString("error"));
@@ -362,11 +368,11 @@ TEST_F(ControlEndToEndTest, UpdateRoadAcrossRestarts) {
     const std::vector<std::string> reports = ClientMessages(*companion);
     ASSERT_EQ(reports.size(), 1u);
     const base::Value::Dict report = PeerDecode(reports[0]);
-    EXPECT_EQ(*report.FindString("body"), "browser_info");
-    EXPECT_EQ(*report.FindString("account_name"), "Äcme Corp");
-    EXPECT_EQ(*report.FindString("user"), "zoë");
-    EXPECT_EQ(*report.FindString("version"), "1.1.0.50");
-    EXPECT_EQ(*report.FindString("client_upgrade_regional_url"),
+    EXPECT_EQ(TextAt(report, "body"), "browser_info");
+    EXPECT_EQ(TextAt(report, "account_name"), "Äcme Corp");
+    EXPECT_EQ(TextAt(report, "user"), "zoë");
+    EXPECT_EQ(TextAt(report, "version"), "1.1.0.50");
+    EXPECT_EQ(TextAt(report, "client_upgrade_regional_url"),
               "https://eu.updates.example/");
 
     ASSERT_TRUE(companion->WriteLine("announce 149.0.0.0"));
@@ -478,6 +484,65 @@ TEST_F(ControlEndToEndTest,
       companion->WaitForOutput(std::regex("\\(DISCONNECT\\) text=\"Goodbye\"")))
       << companion->Output();
   EXPECT_THAT(decoy->Output(), Not(HasSubstr("frame from")));
+}
+
+// The bubble's answers reach the companion. Cancel's refusal encodes with a
+// zero byte, so the frame cuts it to one byte that the companion cannot
+// decode; the browser warned of that. After OK no bubble opens again.
+TEST_F(ControlEndToEndTest, BubbleAnswersReachTheCompanion) {
+  auto companion = StartCompanion("bubble");
+  ASSERT_TRUE(companion);
+  Browser browser(Path("user_data"), server_name_, Path("browser"));
+  ASSERT_FALSE(ConnectedClient(*companion).empty()) << companion->Output();
+
+  ASSERT_TRUE(companion->WriteLine("announce 149.0.0.0"));
+  browser.Run("control wait 1");
+  base::Value::Dict bubble = browser.Run("bubble");
+  EXPECT_EQ(bubble.FindBool("shown"), true);
+  EXPECT_EQ(TextAt(bubble, "title"), "New version available.");
+  EXPECT_EQ(browser.Run("bubble cancel").FindBool("shown"), false);
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("client message of 1 byte\\(s\\) does not decode as "
+                 "FromBrowser: hex=12\\n")))
+      << companion->Output();
+  EXPECT_EQ(ClientMessages(*companion).back(), "12");
+  EXPECT_TRUE(PeerDecode("12").FindString("error"));
+
+  // Cancelled, the next announcement opens a new bubble.
+  ASSERT_TRUE(companion->WriteLine("announce 149.0.0.1"));
+  browser.Run("control wait 2");
+  EXPECT_EQ(browser.Run("bubble").FindBool("shown"), true);
+  browser.Run("bubble ok");
+  ASSERT_TRUE(companion->WaitForOutput(
+      std::regex("upgrade confirmation: confirmed=true")))
+      << companion->Output();
+  EXPECT_EQ(ClientMessages(*companion).back(), "12020801");
+
+  // Accepted, none opens for the rest of the run, but the version is stored.
+  ASSERT_TRUE(companion->WriteLine("announce 149.0.0.2"));
+  browser.Run("control wait 3");
+  EXPECT_EQ(browser.Run("bubble").FindBool("shown"), false);
+  EXPECT_EQ(TextAt(browser.Run("localstate"), "zelk.update_version"),
+            "149.0.0.2");
+  EXPECT_EQ(browser.Quit(), 0);
+
+  zelk::test::ShellRun run;
+  run.log = browser.Log();
+  EXPECT_EQ(run.LogCount("WARNING",
+                         "zelk::EncodeForControlChannel - The 2-byte encoding "
+                         "holds a zero byte at offset 1: the companion will "
+                         "get it cut before byte 1"),
+            1u);
+  EXPECT_EQ(run.LogCount("ZELK",
+                         "Update bubble closed, ready to show new "
+                         "notifications"),
+            1u);
+  EXPECT_EQ(run.LogCount("ZELK",
+                         "Update bubble is already showing, skipping "
+                         "duplicate display"),
+            1u);
+  // Only the two answers were sent: no report without an account.
+  EXPECT_EQ(ClientMessages(*companion).size(), 2u);
 }
 
 // The demonstration's update road, as scripts/run-demo runs it: the companion
