@@ -38,6 +38,7 @@
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
 #include "chrome/test/base/testing_profile_manager.h"
+#include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/testing_pref_service.h"
 #include "content/public/test/browser_task_environment.h"
@@ -567,6 +568,22 @@ TEST_F(AutoUpdateThreadTest, BroadcastsBecomeUpdatePrefsOrErrors) {
   }
 }
 
+TEST_F(AutoUpdateThreadTest, AvailableFlagObserversFindTheNewVersion) {
+  StartThread();
+  local_state()->SetString(prefs::kUpdateVersion, "1.0");
+  std::vector<std::string> seen;
+  PrefChangeRegistrar registrar;
+  registrar.Init(local_state());
+  registrar.Add(prefs::kUpdateAvailable,
+                base::BindRepeating(
+                    [](PrefService* prefs, std::vector<std::string>* seen) {
+                      seen->push_back(prefs->GetString(prefs::kUpdateVersion));
+                    },
+                    local_state(), &seen));
+  Announce("149.2");
+  EXPECT_EQ(seen, std::vector<std::string>{"149.2"});
+}
+
 TEST_F(AutoUpdateThreadTest, BroadcastWithoutBodyLogsTheMessage) {
   StartThread();
   // Empty, and a message holding only an undeclared field.
@@ -720,6 +737,8 @@ TEST_F(AutoUpdateThreadTest, ShutdownStopsTimersAndDropsQueuedUiTasks) {
 }
 
 TEST_F(AutoUpdateThreadTest, ShutdownEndsAReportWaitingForTheUiThread) {
+  // Only the shutdown can end this wait.
+  SetUiThreadWaitTimeoutForTesting(base::Days(1));
   StartThread();
   thread_->task_runner()->PostTask(
       FROM_HERE, base::BindOnce(&AutoUpdateThread::SendUpgradeInfoIfExists,

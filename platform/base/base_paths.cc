@@ -1,5 +1,8 @@
 #include "base/base_paths.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include "base/files/file_util.h"
 
 namespace base {
@@ -17,6 +20,30 @@ bool GetExecutablePath(FilePath* result) {
   return true;
 }
 
+// The file of the module (the executable or a shared library) whose code this
+// is: dladdr on a function of base itself, so it is the module base is linked
+// into, wherever it was loaded from.
+bool GetModulePath(FilePath* result) {
+  Dl_info info;
+  link_map* map = nullptr;
+  if (!dladdr1(reinterpret_cast<void*>(&GetModulePath), &info,
+               reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) ||
+      !map || !info.dli_fname) {
+    return false;
+  }
+  // The executable's map has no name (dladdr would answer argv[0]).
+  if (!map->l_name || map->l_name[0] == '\0') {
+    return GetExecutablePath(result);
+  }
+  // A library found through a relative search path has a relative name.
+  const FilePath module = MakeAbsoluteFilePath(FilePath(map->l_name));
+  if (module.empty()) {
+    return false;
+  }
+  *result = module;
+  return true;
+}
+
 }  // namespace
 
 bool PathProvider(int key, FilePath* result) {
@@ -24,15 +51,23 @@ bool PathProvider(int key, FilePath* result) {
     case DIR_CURRENT:
       return GetCurrentDirectory(result);
     case FILE_EXE:
-    case FILE_MODULE:
       return GetExecutablePath(result);
-    case DIR_EXE:
-    case DIR_MODULE: {
+    case FILE_MODULE:
+      return GetModulePath(result);
+    case DIR_EXE: {
       FilePath exe;
       if (!GetExecutablePath(&exe)) {
         return false;
       }
       *result = exe.DirName();
+      return true;
+    }
+    case DIR_MODULE: {
+      FilePath module;
+      if (!GetModulePath(&module)) {
+        return false;
+      }
+      *result = module.DirName();
       return true;
     }
     case DIR_TEMP:

@@ -14,12 +14,14 @@ enum BasePathKey {
 
   DIR_CURRENT,  // The current working directory.
   DIR_EXE,      // The folder of the running executable.
-  DIR_MODULE,  // The folder of the module holding base (the executable: base is
-               // linked in).
+  DIR_MODULE,  // The folder of the module holding base: the shared library
+               // base is linked into (the framework's folder), else the
+               // executable's.
   DIR_TEMP,    // The temporary folder.
   DIR_HOME,    // The user's home folder.
   FILE_EXE,    // The running executable.
-  FILE_MODULE,  // The module holding base.
+  FILE_MODULE,  // The module holding base (a shared library or the
+                // executable).
 
   PATH_END
 };

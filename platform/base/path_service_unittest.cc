@@ -1,8 +1,10 @@
 #include "base/path_service.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -61,6 +63,7 @@ TEST(PathServiceTest, BaseKeys) {
   EXPECT_TRUE(exe.IsAbsolute());
   EXPECT_EQ(exe.BaseName().value(), "base_unittests");
   EXPECT_EQ(PathService::CheckedGet(DIR_EXE), exe.DirName());
+  // base is linked into the test executable: it is the module.
   EXPECT_EQ(PathService::CheckedGet(DIR_MODULE), exe.DirName());
   EXPECT_EQ(PathService::CheckedGet(FILE_MODULE), exe);
 
@@ -75,6 +78,56 @@ TEST(PathServiceTest, BaseKeys) {
   FilePath none;
   EXPECT_FALSE(PathService::Get(PATH_END + 12345, &none));
   EXPECT_FALSE(PathService::Override(DIR_CURRENT, tmp));
+}
+
+// base inside a shared library loaded from elsewhere answers the library's
+// folder as its module directory, however the library was named to dlopen,
+// and still the executable's folder as DIR_EXE.
+TEST(PathServiceTest, ModuleKeysInsideALibraryAnswerTheLibrary) {
+  FilePath exe;
+  ASSERT_TRUE(PathService::Get(FILE_EXE, &exe));
+  ScopedTempDir temp;
+  ASSERT_TRUE(temp.CreateUniqueTempDir());
+  const FilePath root = MakeAbsoluteFilePath(temp.GetPath());
+  // Back to the first folder before the temporary one goes, however the test
+  // ends.
+  struct RestoreCurrentDirectory {
+    FilePath dir;
+    ~RestoreCurrentDirectory() { SetCurrentDirectory(dir); }
+  } restore;
+  ASSERT_TRUE(GetCurrentDirectory(&restore.dir));
+  ASSERT_TRUE(SetCurrentDirectory(root));
+
+  struct Case {
+    const char* folder;
+    bool relative;  // dlopen("./folder/lib..."): the loader keeps that name.
+  };
+  for (const Case& c : {Case{"absolute", false}, Case{"relative", true}}) {
+    SCOPED_TRACE(c.folder);
+    const FilePath dir = root.Append(c.folder);
+    const FilePath library = dir.Append("libmodule_dir_test.so");
+    ASSERT_TRUE(CreateDirectory(dir));
+    ASSERT_TRUE(CopyFile(FilePath(BASE_MODULE_DIR_TEST_LIBRARY), library));
+    const std::string name =
+        c.relative ? std::string("./") + c.folder + "/libmodule_dir_test.so"
+                   : library.value();
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(handle) << dlerror();
+    using GetPath = bool (*)(int, char*, size_t);
+    auto get_path =
+        reinterpret_cast<GetPath>(dlsym(handle, "GetBasePathForTesting"));
+    ASSERT_TRUE(get_path) << dlerror();
+    auto answer = [&](int key) {
+      char buffer[4096];
+      return get_path(key, buffer, sizeof(buffer)) ? std::string(buffer)
+                                                   : std::string("(none)");
+    };
+    EXPECT_EQ(answer(DIR_MODULE), dir.value());
+    EXPECT_EQ(answer(FILE_MODULE), library.value());
+    EXPECT_EQ(answer(DIR_EXE), exe.DirName().value());
+    EXPECT_EQ(answer(FILE_EXE), exe.value());
+    dlclose(handle);
+  }
 }
 
 TEST(PathServiceTest, ProviderAnswersItsRangeAndIsCached) {

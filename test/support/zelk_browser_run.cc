@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,14 +12,23 @@
 #include <thread>
 #include <utility>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/process/launch.h"
 #include "base/process/process.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "gtest/gtest.h"
 
 namespace zelk::test {
+
+namespace {
+
+constexpr char kCompanionFileName[] = "browser-control";
+constexpr char kFrameworkFileName[] = "libzelk_browser_framework.so";
+
+}  // namespace
 
 ShellRun::ShellRun() = default;
 ShellRun::ShellRun(ShellRun&&) = default;
@@ -83,13 +94,40 @@ std::string ReadText(const base::FilePath& path) {
   return text;
 }
 
+std::string IsolatedLauncher(const std::string& browser_path,
+                             const base::FilePath& output_prefix) {
+  // The launcher finds the framework beside its own file, links resolved.
+  const base::FilePath launcher =
+      base::MakeAbsoluteFilePath(base::FilePath(browser_path));
+  const base::FilePath build_dir = launcher.DirName();
+  if (launcher.empty() ||
+      !base::PathExists(build_dir.Append(kCompanionFileName))) {
+    return browser_path;
+  }
+  const base::FilePath folder(output_prefix.value() + ".launcher");
+  const base::FilePath copy = folder.Append(launcher.BaseName());
+  const base::FilePath framework = build_dir.Append(kFrameworkFileName);
+  EXPECT_TRUE(base::DeletePathRecursively(folder));
+  EXPECT_TRUE(base::CreateDirectory(folder));
+  EXPECT_TRUE(base::CopyFile(launcher, copy));
+  EXPECT_EQ(chmod(copy.value().c_str(), 0755), 0);
+  EXPECT_EQ(symlink(framework.value().c_str(),
+                    folder.Append(kFrameworkFileName).value().c_str()),
+            0);
+  return copy.value();
+}
+
 ShellRun RunZelkBrowser(const std::string& browser_path,
                         const std::vector<std::string>& args,
                         const base::FilePath& output_prefix,
-                        const base::EnvironmentMap& environment) {
+                        const base::EnvironmentMap& environment,
+                        LauncherFolder folder) {
   const base::FilePath out_path(output_prefix.value() + ".out");
   const base::FilePath err_path(output_prefix.value() + ".err");
-  std::vector<std::string> argv = {browser_path};
+  std::vector<std::string> argv = {
+      folder == LauncherFolder::kIsolated
+          ? IsolatedLauncher(browser_path, output_prefix)
+          : browser_path};
   argv.insert(argv.end(), args.begin(), args.end());
 
   const int null_in = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -127,6 +165,53 @@ ShellRun RunZelkBrowser(const std::string& browser_path,
     }
   }
   return run;
+}
+
+ScopedCompanionReaper::ScopedCompanionReaper() {
+  EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+}
+
+ScopedCompanionReaper::~ScopedCompanionReaper() {
+  std::vector<int> children = Children();
+  for (int pid : children) {
+    kill(pid, SIGTERM);
+  }
+  for (int pid : children) {
+    base::Process process(pid);
+    int exit_code = 0;
+    if (!process.WaitForExitWithTimeout(kReapTimeout, &exit_code)) {
+      process.Terminate(1, /*wait=*/true);
+    }
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// static
+std::vector<int> ScopedCompanionReaper::Children() {
+  std::vector<int> children;
+  const std::string parent = std::to_string(getpid());
+  base::FileEnumerator entries(base::FilePath("/proc"), /*recursive=*/false,
+                               base::FileEnumerator::DIRECTORIES);
+  for (base::FilePath entry = entries.Next(); !entry.empty();
+       entry = entries.Next()) {
+    int pid = 0;
+    if (!base::StringToInt(entry.BaseName().value(), &pid)) {
+      continue;
+    }
+    // "pid (comm) state ppid ...": the name may hold spaces and parentheses.
+    const std::string stat = ReadText(entry.Append("stat"));
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) {
+      continue;
+    }
+    std::vector<std::string> fields =
+        base::SplitString(stat.substr(end + 1), " ", base::TRIM_WHITESPACE,
+                          base::SPLIT_WANT_NONEMPTY);
+    if (fields.size() > 1 && fields[1] == parent) {
+      children.push_back(pid);
+    }
+  }
+  return children;
 }
 
 LiveProcess::LiveProcess(const std::vector<std::string>& argv,

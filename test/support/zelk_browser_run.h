@@ -48,6 +48,21 @@ struct ShellRun {
 // The file's text; empty when it cannot be read.
 std::string ReadText(const base::FilePath& path);
 
+// Where the launcher runs from. A session's control thread launches the
+// companion "browser-control" found in the framework library's folder and
+// leaves it running; in the build folder that is the real companion on the
+// default port.
+enum class LauncherFolder {
+  // A launcher whose folder holds the companion runs as a copy in a folder of
+  // its own (`output_prefix` + ".launcher"), beside a symbolic link to the
+  // framework library: the framework's folder then has no companion, and the
+  // session logs that it was not found.
+  kIsolated,
+  // The launcher as given: a test that lets the real companion start ends
+  // what it started.
+  kAsGiven,
+};
+
 // Runs zelk_browser with `args` and `environment` on top of this process's,
 // standard input empty; standard output and error go to files named after
 // `output_prefix`. Fails the test when it does not end within
@@ -55,7 +70,31 @@ std::string ReadText(const base::FilePath& path);
 ShellRun RunZelkBrowser(const std::string& browser_path,
                         const std::vector<std::string>& args,
                         const base::FilePath& output_prefix,
-                        const base::EnvironmentMap& environment = {});
+                        const base::EnvironmentMap& environment = {},
+                        LauncherFolder folder = LauncherFolder::kIsolated);
+
+// The launcher to run for `browser_path` under kIsolated (see above); the
+// path as given when its folder has no companion.
+std::string IsolatedLauncher(const std::string& browser_path,
+                             const base::FilePath& output_prefix);
+
+// For a test that lets a session launch the real companion: while it lives,
+// this process is the child subreaper, so a companion the browser started and
+// left (its parent gone) becomes this process's child; on destruction it ends
+// every such child (SIGTERM, then SIGKILL after kReapTimeout) and reaps it.
+// One at a time in a process.
+class ScopedCompanionReaper {
+ public:
+  static constexpr base::TimeDelta kReapTimeout = base::Seconds(10);
+
+  ScopedCompanionReaper();
+  ScopedCompanionReaper(const ScopedCompanionReaper&) = delete;
+  ScopedCompanionReaper& operator=(const ScopedCompanionReaper&) = delete;
+  ~ScopedCompanionReaper();
+
+  // The pids of this process's children now, whatever started them.
+  static std::vector<int> Children();
+};
 
 // A program running beside the test (a zelk_browser session driven line by
 // line, the companion, a peer): its standard input is a pipe the test writes
