@@ -52,10 +52,12 @@ class Browser {
           const std::string& server_name,
           const base::FilePath& output_prefix)
       : user_data_dir_(user_data_dir),
-        process_({ZELK_BROWSER_PATH, "--json",
-                  "--user-data-dir=" + user_data_dir.value(),
-                  "--control-server-name=" + server_name},
-                 output_prefix) {}
+        // From a folder without the companion: the watchdog launches none.
+        process_(
+            {zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH, output_prefix),
+             "--json", "--user-data-dir=" + user_data_dir.value(),
+             "--control-server-name=" + server_name},
+            output_prefix) {}
 
   // Runs one command line; its result line, or an empty one (and a failure)
   // when none came.
@@ -443,10 +445,6 @@ TEST_F(ControlEndToEndTest, UpdateRoadAcrossRestarts) {
 // comes back, is reached without the browser doing anything.
 TEST_F(ControlEndToEndTest,
        ChannelComesUpByItselfAndSurvivesACompanionRestart) {
-  // Another companion runs meanwhile, so the browser's watchdog finds one and
-  // launches none of its own.
-  auto decoy = StartCompanion("decoy");
-  ASSERT_TRUE(decoy);
   const std::string name =
       "zelk_control_e2e_" + std::to_string(getpid()) + "_late";
   Browser browser(Path("user_data"), name, Path("browser"));
@@ -483,7 +481,6 @@ TEST_F(ControlEndToEndTest,
   EXPECT_TRUE(
       companion->WaitForOutput(std::regex("\\(DISCONNECT\\) text=\"Goodbye\"")))
       << companion->Output();
-  EXPECT_THAT(decoy->Output(), Not(HasSubstr("frame from")));
 }
 
 // The bubble's answers reach the companion. Cancel's refusal encodes with a
@@ -551,7 +548,8 @@ TEST_F(ControlEndToEndTest, UpdateDemonstrationWalksTheRoad) {
   auto companion = StartCompanion("demo");
   ASSERT_TRUE(companion);
   LiveProcess browser(
-      {ZELK_BROWSER_PATH, "--json", "--user-data-dir=" + Path("ud").value(),
+      {zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH, Path("browser")),
+       "--json", "--user-data-dir=" + Path("ud").value(),
        "--control-server-name=" + server_name_,
        std::string("--script=") + ZELK_SHELL_SOURCE_DIR + "/demo_update.txt"},
       Path("browser"));
