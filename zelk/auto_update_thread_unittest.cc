@@ -743,7 +743,11 @@ TEST_F(AutoUpdateThreadTest, ShutdownEndsAReportWaitingForTheUiThread) {
   thread_->task_runner()->PostTask(
       FROM_HERE, base::BindOnce(&AutoUpdateThread::SendUpgradeInfoIfExists,
                                 base::Unretained(thread_.get())));
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (GetBlockedUiThreadWaitCountForTesting() == 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+        << "the report never waited for the UI thread";
     base::PlatformThread::YieldCurrentThread();
   }
   // The UI thread joins without running the report's task.

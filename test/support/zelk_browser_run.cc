@@ -111,9 +111,13 @@ std::string IsolatedLauncher(const std::string& browser_path,
   EXPECT_TRUE(base::CreateDirectory(folder));
   EXPECT_TRUE(base::CopyFile(launcher, copy));
   EXPECT_EQ(chmod(copy.value().c_str(), 0755), 0);
-  EXPECT_EQ(symlink(framework.value().c_str(),
-                    folder.Append(kFrameworkFileName).value().c_str()),
-            0);
+  // A hard link, not a symbolic one: the framework's module directory is the
+  // folder it was loaded from with symbolic links resolved. A copy where the
+  // file system refuses the link.
+  const base::FilePath framework_link = folder.Append(kFrameworkFileName);
+  if (link(framework.value().c_str(), framework_link.value().c_str()) != 0) {
+    EXPECT_TRUE(base::CopyFile(framework, framework_link));
+  }
   return copy.value();
 }
 

@@ -54,9 +54,10 @@ std::string ReadText(const base::FilePath& path);
 // default port.
 enum class LauncherFolder {
   // A launcher whose folder holds the companion runs as a copy in a folder of
-  // its own (`output_prefix` + ".launcher"), beside a symbolic link to the
-  // framework library: the framework's folder then has no companion, and the
-  // session logs that it was not found.
+  // its own (`output_prefix` + ".launcher"), beside a hard link to the
+  // framework library (the module directory resolves symbolic links): the
+  // framework's folder then has no companion, and the session logs that it
+  // was not found.
   kIsolated,
   // The launcher as given: a test that lets the real companion start ends
   // what it started.

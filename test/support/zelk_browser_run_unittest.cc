@@ -51,9 +51,12 @@ TEST_F(ZelkBrowserRunTest, LauncherBesideTheCompanionRunsFromAFolderOfItsOwn) {
     base::FilePath target;
     EXPECT_FALSE(base::ReadSymbolicLink(launcher, &target));
     EXPECT_EQ(ReadText(launcher), "launcher");
+    // The framework is there under its own name, not through a symbolic
+    // link that would lead the module directory back to the build folder.
     const base::FilePath framework =
         folder.Append("libzelk_browser_framework.so");
-    ASSERT_TRUE(base::ReadSymbolicLink(framework, &target));
+    EXPECT_FALSE(base::ReadSymbolicLink(framework, &target));
+    EXPECT_EQ(base::MakeAbsoluteFilePath(framework), framework);
     EXPECT_EQ(ReadText(framework), "framework");
     EXPECT_FALSE(base::PathExists(folder.Append("browser-control")));
   }
