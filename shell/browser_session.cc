@@ -265,6 +265,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterCertificateCommands(*commands);
     RegisterLogsCommands(*commands);
     RegisterExtensionLogsCommands(*commands);
+    RegisterControlCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
   }();

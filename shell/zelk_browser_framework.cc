@@ -4,6 +4,8 @@
 // commands from --script=FILE or standard input (see --help) as the browser's
 // UI task. It takes the place of the platform's plain ChromeMain
 // (chrome/app/chrome_main.cc), which starts the browser without a session.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,12 +24,16 @@
 #include "shell/command_areas.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
+#include "zelk/auto_update_thread.h"
 
 namespace {
 
 constexpr char kScriptSwitch[] = "script";
 constexpr char kJsonSwitch[] = "json";
 constexpr char kHelpSwitch[] = "help";
+// The server name the control thread's client uses instead of the library's
+// default, so a session can talk to a companion of its own.
+constexpr char kControlServerNameSwitch[] = "control-server-name";
 
 // Exit codes of the shell itself; the browser's own come from its start-up.
 constexpr int kExitUsage = 2;
@@ -45,6 +51,9 @@ void PrintUsage(FILE* out) {
       "  --test-root=PEM_FILE a root that \"cert verify\" counts as known, "
       "as the built-in store's (may be given more than once)\n"
       "  --json               prints one JSON object a line\n"
+      "  --control-server-name=NAME\n"
+      "                       the control thread's client uses the server "
+      "name NAME (default: the library's)\n"
       "  --help               prints this text\n"
       "Browser switches include:\n"
       "  --devtools-password=TEXT   unlocks developer tools in the last used "
@@ -76,7 +85,19 @@ extern "C" __attribute__((visibility("default"))) int ChromeMain(
     PrintUsage(stdout);
     return 0;
   }
-  zelk::shell::ShellOutput output(command_line.HasSwitch(kJsonSwitch), stdout);
+  // The session's output keeps standard output to itself: what else the
+  // process prints there (the control channel library's lines) goes to
+  // standard error, so a --json reader sees only the session's objects.
+  FILE* session_out = nullptr;
+  const int session_fd = dup(STDOUT_FILENO);
+  if (session_fd >= 0 && dup2(STDERR_FILENO, STDOUT_FILENO) >= 0) {
+    session_out = fdopen(session_fd, "w");
+  }
+  if (!session_out) {
+    session_out = stdout;
+  }
+  zelk::shell::ShellOutput output(command_line.HasSwitch(kJsonSwitch),
+                                  session_out);
 
   // The browser takes no positional arguments here (it would open them as
   // pages): refuse them rather than ignore them.
@@ -91,6 +112,18 @@ extern "C" __attribute__((visibility("default"))) int ChromeMain(
   if (!test_roots_error.empty()) {
     output.PrintError("zelk_browser", test_roots_error);
     return kExitUsage;
+  }
+
+  if (command_line.HasSwitch(kControlServerNameSwitch)) {
+    const std::string name =
+        command_line.GetSwitchValueASCII(kControlServerNameSwitch);
+    if (name.empty()) {
+      output.PrintError("zelk_browser",
+                        "--control-server-name needs a name "
+                        "(--control-server-name=NAME)");
+      return kExitUsage;
+    }
+    AutoUpdateThread::SetServerNameForTesting(name);
   }
 
   FILE* input = stdin;

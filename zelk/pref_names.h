@@ -10,6 +10,14 @@ namespace zelk::prefs {
 // read. Empty when there is none.
 inline constexpr char kCachedNewTabPageUrl[] = "zelk.cached_new_tab_page_url";
 
+// Local state: an update the companion announced is pending, and its version
+// text exactly as announced (the update notice).
+inline constexpr char kUpdateAvailable[] = "zelk.update_available";
+inline constexpr char kUpdateVersion[] = "zelk.update_version";
+// Local state: the About page asks for the pending update to be installed; the
+// control thread turns it into a confirmation and resets it at once.
+inline constexpr char kConfirmUpdate[] = "zelk.confirm_update";
+
 }  // namespace zelk::prefs
 
 #endif  // ZELK_PREF_NAMES_H_

@@ -7,7 +7,10 @@
 // destroyed on the thread after CleanUp() without running, and the runner
 // refuses tasks from then on. A stopped thread may be started again. The
 // destructor stops the thread; a subclass that overrides CleanUp() calls Stop()
-// in its own destructor, as in the platform. Leaves out thread types/priorities
+// in its own destructor, as in the platform. The thread's delayed tasks (and so
+// timers started on it) follow a TaskEnvironment's mock clock while one runs
+// with MOCK_TIME, as every sequence does there; a timer started on the thread
+// is stopped there, typically in CleanUp(). Leaves out thread types/priorities
 // and the SequenceManager-based options.
 #ifndef BASE_THREADING_THREAD_H_
 #define BASE_THREADING_THREAD_H_

@@ -1,5 +1,6 @@
 #include "base/threading/thread.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -8,7 +9,10 @@
 #include "base/run_loop.h"
 #include "base/synchronization/waitable_event.h"
 #include "base/task/single_thread_task_runner.h"
+#include "base/test/task_environment.h"
 #include "base/threading/platform_thread.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -156,6 +160,46 @@ TEST(ThreadTest, DestructorStops) {
   }
   EXPECT_EQ(log.events(), (std::vector<std::string>{"init:LoggingThread:runner",
                                                     "task", "cleanup"}));
+}
+
+// The control thread's pattern: a repeating timer started by a task on the
+// thread and stopped in CleanUp(), under a test's mock clock.
+class TimerThread : public Thread {
+ public:
+  explicit TimerThread(std::atomic<int>* runs)
+      : Thread("TimerThread"), runs_(runs) {}
+  ~TimerThread() override { Stop(); }
+
+  void StartTimer() {
+    timer_.Start(FROM_HERE, Seconds(60),
+                 BindRepeating([](std::atomic<int>* runs) { ++*runs; }, runs_));
+  }
+
+ protected:
+  void CleanUp() override { timer_.Stop(); }
+
+ private:
+  std::atomic<int>* const runs_;
+  RepeatingTimer timer_;
+};
+
+TEST(ThreadTest, TimersOnTheThreadFollowTheMockClockAndStopInCleanUp) {
+  test::TaskEnvironment env(test::TaskEnvironment::TimeSource::MOCK_TIME);
+  std::atomic<int> runs{0};
+  TimerThread thread(&runs);
+  ASSERT_TRUE(thread.Start());
+  thread.task_runner()->PostTask(
+      FROM_HERE, BindOnce(&TimerThread::StartTimer, Unretained(&thread)));
+  env.RunUntilIdle();
+  env.FastForwardBy(Seconds(59));
+  EXPECT_EQ(runs, 0);
+  env.FastForwardBy(Seconds(1));
+  EXPECT_EQ(runs, 1);
+  env.FastForwardBy(Seconds(120));
+  EXPECT_EQ(runs, 3);
+  thread.Stop();
+  env.FastForwardBy(Seconds(600));
+  EXPECT_EQ(runs, 3);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include "base/command_line.h"
 #include "base/files/file_path.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/path_service.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/threading/thread.h"
+#include "base/trace_event/trace_event.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/devtools/remote_debugging_server.h"
 #include "chrome/browser/profiles/chrome_browser_main_extra_parts_profiles.h"
@@ -14,17 +19,23 @@
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/common/chrome_paths.h"
+#include "chrome/common/pref_names.h"
 #include "chrome/grit/browser_resources.h"
 #include "chrome/grit/component_extension_resources.h"
 #include "chrome/grit/pdf_resources.h"
+#include "components/prefs/pref_service.h"
 #include "ui/base/resource/resource_bundle.h"
 #include "ui/webui/resources/grit/webui_resources.h"
+#include "zelk/auto_update_thread.h"
 #include "zelk/log_rotator.h"
 #include "zelk/resources/zelk_resource_packs.h"
 
 ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
 
 ChromeBrowserMainParts::~ChromeBrowserMainParts() {
+  // Zelk: the control thread goes with the main parts, before the browser
+  // process object.
+  auto_update_thread_.reset();
   // A start-up that stopped before the threads ran never reached
   // PostDestroyThreads.
   browser_process_.reset();
@@ -58,6 +69,26 @@ int ChromeBrowserMainParts::PreCreateThreads() {
 }
 
 void ChromeBrowserMainParts::PostCreateThreads() {
+  TRACE_EVENT0("startup", "ChromeBrowserMainParts::PostCreateThreads");
+  // Zelk: guest browsing is off at every start; then the control thread
+  // starts and connects to the companion from its own first task.
+  g_browser_process->local_state()->SetBoolean(prefs::kBrowserGuestModeEnabled,
+                                               false);
+  // A failed start leaves no control thread for the run; the platform's own
+  // steps below still run.
+  auto_update_thread_ = std::make_unique<AutoUpdateThread>();
+  if (!auto_update_thread_->StartWithOptions(base::Thread::Options())) {
+    LOG(ERROR) << "Failed to start auto-update thread";
+    auto_update_thread_.reset();
+  } else {
+    // Unretained: the object outlives its thread, which it joins.
+    auto_update_thread_->task_runner()->PostTask(
+        FROM_HERE, base::BindOnce(&AutoUpdateThread::Initialize,
+                                  base::Unretained(auto_update_thread_.get())));
+    LOG(ZELK) << "Zelk auto-update thread started successfully";
+    TRACE_EVENT0("startup", "PostCreateThreads::PostZelkControlThreadCreation");
+  }
+
   // The browser's own threads that need the thread pool start here.
 }
 
@@ -117,5 +148,8 @@ void ChromeBrowserMainParts::PostMainMessageLoopRun() {
 }
 
 void ChromeBrowserMainParts::PostDestroyThreads() {
+  // Zelk: the control thread stops and its client closes before the browser
+  // process object goes, since its confirm-update observer is on local state.
+  auto_update_thread_.reset();
   browser_process_.reset();
 }

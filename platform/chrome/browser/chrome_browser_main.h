@@ -5,6 +5,7 @@
 //                      "Local State" read and its registrations, and the
 //                      resource packs
 //   PostCreateThreads  the threads of the browser's own that need the pool
+//                      (the product's control thread)
 //   PreMainMessageLoopRun(Impl)
 //                      every keyed-service factory, then the last-used
 //                      profile (under "--user-data-dir", or the default
@@ -15,7 +16,8 @@
 //   PostMainMessageLoopRun
 //                      the tear-down: profiles and their keyed services shut
 //                      down, preferences committed
-//   PostDestroyThreads the browser process object goes
+//   PostDestroyThreads the browser process object goes (the control thread
+//                      just before it)
 // Leaves out first run, the process singleton, metrics, browser windows and
 // session restore, and the extra-parts hooks.
 #ifndef CHROME_BROWSER_CHROME_BROWSER_MAIN_H_
@@ -26,6 +28,7 @@
 #include "base/memory/raw_ptr.h"
 #include "content/public/browser/browser_main_parts.h"
 
+class AutoUpdateThread;
 class BrowserProcessImpl;
 class Profile;
 class RemoteDebuggingServer;
@@ -58,6 +61,9 @@ class ChromeBrowserMainParts : public content::BrowserMainParts {
   raw_ptr<Profile> profile_ = nullptr;
   // Listens from start-up until the main loop has run.
   std::unique_ptr<RemoteDebuggingServer> remote_debugging_server_;
+  // Zelk: the control thread, from the threads' creation until the browser
+  // process object goes; null when it failed to start.
+  std::unique_ptr<AutoUpdateThread> auto_update_thread_;
   // The result of start-up so far; 0 is success.
   int result_code_ = content::RESULT_CODE_NORMAL_EXIT;
 };

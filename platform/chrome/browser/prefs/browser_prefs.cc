@@ -9,6 +9,7 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "zelk/pref_names.h"
+#include "zelk/update_prefs.h"
 
 namespace chrome {
 
@@ -17,6 +18,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kBrowserGuestModeEnabled, true);
   registry->RegisterBooleanPref(prefs::kDevToolsRemoteDebuggingAllowed, true);
   registry->RegisterBooleanPref(prefs::kQRCodeGeneratorEnabled, true);
+  // Zelk: the update notice's preferences, after the platform's own.
+  zelk::RegisterLocalStatePrefs(registry);
 }
 
 void RegisterProfilePrefs(
