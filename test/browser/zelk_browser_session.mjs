@@ -2,17 +2,38 @@
 // commands written to its standard input one at a time, each answered by its result line; the
 // events it prints meanwhile are kept. quit() ends the session and hands back the product log.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, existsSync, linkSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {basename, dirname, join} from 'node:path';
 import {createInterface} from 'node:readline';
 
 // Generous: a loaded machine under a sanitizer starts slowly.
 const COMMAND_TIMEOUT_MS = 60_000;
 
+const FRAMEWORK = 'libzelk_browser_framework.so';
+
+// The session's control thread launches the companion found beside the framework library and
+// leaves it running; in the build folder that is the real companion on the default port. So the
+// launcher runs as a copy in a folder of its own, beside a hard link to the library (the module
+// directory resolves symbolic links): that folder has no companion.
+function isolatedLauncher(binary, folder) {
+  const framework = join(dirname(binary), FRAMEWORK);
+  if (!existsSync(framework)) return binary;
+  const launcher = join(folder, basename(binary));
+  copyFileSync(binary, launcher);
+  try {
+    linkSync(framework, join(folder, FRAMEWORK));
+  } catch {
+    copyFileSync(framework, join(folder, FRAMEWORK));  // another file system than the build's
+  }
+  return launcher;
+}
+
 export async function startZelkBrowser(binary) {
   const userDataDir = mkdtempSync(join(tmpdir(), 'zelk-browser-session-'));
-  const child = spawn(binary, ['--json', `--user-data-dir=${userDataDir}`],
+  const launcherDir = mkdtempSync(join(tmpdir(), 'zelk-browser-launcher-'));
+  const child = spawn(isolatedLauncher(binary, launcherDir),
+                      ['--json', `--user-data-dir=${userDataDir}`],
                       {stdio: ['pipe', 'pipe', 'pipe']});
   const lines = [];
   let stderr = '';
@@ -95,11 +116,15 @@ export async function startZelkBrowser(binary) {
         // No log is checked by the caller as an empty one.
       }
       rmSync(userDataDir, {recursive: true, force: true});
+      rmSync(launcherDir, {recursive: true, force: true});
       return {code, signal, log, stderr};
     },
     kill() {
       if (!exited) child.kill('SIGKILL');
-      return exit.then(() => rmSync(userDataDir, {recursive: true, force: true}));
+      return exit.then(() => {
+        rmSync(userDataDir, {recursive: true, force: true});
+        rmSync(launcherDir, {recursive: true, force: true});
+      });
     },
   };
 }
