@@ -25,6 +25,7 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 #include "zelk/devtools_password.h"
 
 namespace {
@@ -75,7 +76,7 @@ class Browser {
     const int err = open(err_path.value().c_str(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     std::vector<std::string> argv = {
-        ZELK_BROWSER_PATH, "--json",
+        zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH, err_path), "--json",
         "--user-data-dir=" + user_data_dir.value()};
     argv.insert(argv.end(), switches.begin(), switches.end());
     base::LaunchOptions options;
