@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "base/values.h"
 #include "components/services/storage/public/mojom/indexed_db_control.h"
 #include "gtest/gtest.h"
@@ -136,20 +139,13 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
         &RecordingObserver::OnDisconnected, base::Unretained(this)));
   }
 
-  // Runs until a content change of `store` arrives (or the loop times out).
-  void WaitForContentChange(const std::string& store) {
-    while (!HasChange(store)) {
-      base::RunLoop run_loop;
-      quit_ = run_loop.QuitClosure();
-      run_loop.Run();
-    }
+  // Runs until a content change of `store` arrives; false when none comes
+  // within kWait.
+  [[nodiscard]] bool WaitForContentChange(const std::string& store) {
+    return WaitFor([&] { return HasChange(store); });
   }
-  void WaitForDisconnection() {
-    while (!disconnected_) {
-      base::RunLoop run_loop;
-      quit_ = run_loop.QuitClosure();
-      run_loop.Run();
-    }
+  [[nodiscard]] bool WaitForDisconnection() {
+    return WaitFor([&] { return disconnected_; });
   }
 
   bool HasChange(const std::string& store) const {
@@ -184,6 +180,22 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
       std::move(quit_).Run();
     }
   }
+  // Each event wakes the loop; a fault gives up at the deadline, not a hang.
+  bool WaitFor(const std::function<bool()>& done) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + kWait;
+    while (!done() && base::TimeTicks::Now() < deadline) {
+      base::RunLoop run_loop;
+      quit_ = run_loop.QuitClosure();
+      base::OneShotTimer timer;
+      timer.Start(FROM_HERE, deadline - base::TimeTicks::Now(),
+                  run_loop.QuitClosure());
+      run_loop.Run();
+    }
+    quit_.Reset();
+    return done();
+  }
+
+  static constexpr base::TimeDelta kWait = base::Seconds(20);
 
   mojo::Receiver<storage::mojom::IndexedDBObserver> receiver_{this};
   std::vector<Change> changes_;
@@ -325,7 +337,7 @@ TEST_F(DevToolsEngineHostTest, AWriteInTheWorkerReachesObserversWithTheKey) {
         return 'writing';
       })())");
   ASSERT_FALSE(result.error) << *result.error;
-  observer.WaitForContentChange("engineTestStore");
+  ASSERT_TRUE(observer.WaitForContentChange("engineTestStore"));
   for (const RecordingObserver::Change& change : observer.changes()) {
     if (change.store == "engineTestStore") {
       // The product's key, not the engine's id for its copy.
@@ -362,7 +374,7 @@ TEST_F(DevToolsEngineHostTest,
   base::RunLoop().RunUntilIdle();
   ASSERT_EQ(kill(first_pid, SIGKILL), 0);
 
-  observer.WaitForDisconnection();
+  ASSERT_TRUE(observer.WaitForDisconnection());
   EXPECT_FALSE(ran);
   EXPECT_TRUE(dropped);
   EXPECT_EQ(host->engine_pid_for_testing(), base::kNullProcessId);
@@ -455,7 +467,7 @@ TEST_F(DevToolsEngineHostTest, ShutdownEndsTheEngineAndEveryProcessOfIt) {
   EXPECT_GT(ProcessesMatching(folder), 0);
   host->Shutdown();
   EXPECT_EQ(ProcessesMatching(folder), 0);
-  observer.WaitForDisconnection();
+  ASSERT_TRUE(observer.WaitForDisconnection());
 }
 
 }  // namespace
