@@ -62,7 +62,8 @@ TEST(ExtensionLogsE2ETest, TheWorkersOwnLinesComeBackInEverySnapshot) {
 
   const base::Value::Dict* added = run.Result("extension logs", 0);
   ASSERT_TRUE(added);
-  EXPECT_EQ(added->FindBool("ok"), true) << added->DebugString();
+  ASSERT_EQ(added->FindBool("ok"), true) << added->DebugString();
+  ASSERT_TRUE(added->FindString("text"));
   EXPECT_EQ(*added->FindString("text"), hostile);
 
   const std::vector<const base::Value::Dict*> fetches =
