@@ -408,9 +408,12 @@ void DevToolsEngineHost::OnPageSetUp(std::optional<base::Value::Dict> result,
 }
 
 void DevToolsEngineHost::StartWorkerInEngine() {
+  if (state_ != State::kReady || pending_starts_.empty()) {
+    return;
+  }
   if (!worker_start_timer_.IsRunning()) {
     worker_start_timer_.Start(
-        FROM_HERE, kWorkerStartTimeout,
+        FROM_HERE, worker_start_timeout_,
         base::BindOnce(&DevToolsEngineHost::OnWorkerStartTimeout,
                        base::Unretained(this)));
   }
@@ -433,13 +436,15 @@ void DevToolsEngineHost::OnStartWorkerAnswered(
     std::optional<base::Value::Dict> result,
     const std::string& error) {
   worker_start_sent_ = false;
-  if (!result && worker_target_id_.empty()) {
-    LOG(ERROR) << "DevToolsEngineHost - the worker did not start: " << error;
-    worker_start_timer_.Stop();
-    AnswerPendingStarts(
-        std::nullopt, blink::ServiceWorkerStatusCode::kErrorStartWorkerFailed);
+  if (result || !worker_target_id_.empty() || pending_starts_.empty()) {
+    // The worker's target follows (or came already); a worker that never
+    // comes is the start's time-out.
+    return;
   }
-  // Otherwise the worker's target follows (or came already).
+  LOG(ERROR) << "DevToolsEngineHost - the worker did not start: " << error;
+  worker_start_timer_.Stop();
+  AnswerPendingStarts(std::nullopt,
+                      blink::ServiceWorkerStatusCode::kErrorStartWorkerFailed);
 }
 
 void DevToolsEngineHost::OnTargetInfo(const base::Value::Dict& target_info) {

@@ -85,6 +85,9 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   void set_start_timeout_for_testing(base::TimeDelta timeout) {
     start_timeout_ = timeout;
   }
+  void set_worker_start_timeout_for_testing(base::TimeDelta timeout) {
+    worker_start_timeout_ = timeout;
+  }
   // The running engine's process id, kNullProcessId without one.
   base::ProcessId engine_pid_for_testing() const;
 
@@ -183,6 +186,7 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   const base::FilePath user_data_dir_;
   base::FilePath binary_{kDefaultEngineBinary};
   base::TimeDelta start_timeout_ = kStartTimeout;
+  base::TimeDelta worker_start_timeout_ = kWorkerStartTimeout;
   std::string extension_id_;
   base::FilePath extension_dir_;
   // The engine's id for its loaded copy of the extension.

@@ -457,6 +457,21 @@ TEST_F(DevToolsEngineHostTest, AnEngineThatCannotStartIsTheFailurePath) {
   EXPECT_EQ(ProcessesMatching(silent.value()), 0);
 }
 
+TEST_F(DevToolsEngineHostTest, AWorkerThatNeverComesUpTimesOut) {
+  const base::FilePath folder = temp_dir_->GetPath().AppendASCII("no_worker");
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(
+      folder.AppendASCII("manifest.json"),
+      R"({"manifest_version": 3, "name": "No worker", "version": "1"})"));
+  DevToolsEngineHost* host = OwnHost("no_worker_engine");
+  host->RegisterExtension(kExtensionId, folder);
+  host->set_worker_start_timeout_for_testing(base::Seconds(2));
+  const StartResult result = StartWorker(host);
+  EXPECT_EQ(result.status, blink::ServiceWorkerStatusCode::kErrorTimeout);
+  // The engine itself stays up for the next request.
+  EXPECT_NE(host->engine_pid_for_testing(), base::kNullProcessId);
+}
+
 TEST_F(DevToolsEngineHostTest, ShutdownEndsTheEngineAndEveryProcessOfIt) {
   DevToolsEngineHost* host = OwnHost("shutdown");
   RecordingObserver observer;
