@@ -429,9 +429,12 @@ TEST_F(DevToolsEngineHostTest, KilledWhileStartingAnswersTheFailure) {
 }
 
 TEST_F(DevToolsEngineHostTest, AnEngineThatCannotStartIsTheFailurePath) {
-  // Never answers on its pipe.
+  // Never answers on its pipe, and leaves a child of its own (named after
+  // the script) that only the kill of the engine's process group ends.
   const base::FilePath silent = temp_dir_->GetPath().AppendASCII("silent.sh");
-  ASSERT_TRUE(base::WriteFile(silent, "#!/bin/sh\nexec sleep 300\n"));
+  ASSERT_TRUE(base::WriteFile(
+      silent,
+      "#!/bin/sh\n/bin/sh -c 'sleep 300; :' \"$0\" &\nexec sleep 301\n"));
   ASSERT_TRUE(base::SetPosixFilePermissions(silent, 0700));
 
   struct Case {
