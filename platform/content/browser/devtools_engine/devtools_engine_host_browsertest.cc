@@ -157,10 +157,16 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
     return false;
   }
   const std::vector<Change>& changes() const { return changes_; }
+  const std::vector<blink::StorageKey>& list_changes() const {
+    return list_changes_;
+  }
   bool disconnected() const { return disconnected_; }
 
   // storage::mojom::IndexedDBObserver:
-  void OnIndexedDBListChanged(const storage::BucketLocator&) override {}
+  void OnIndexedDBListChanged(const storage::BucketLocator& bucket) override {
+    list_changes_.push_back(bucket.storage_key);
+    Wake();
+  }
   void OnIndexedDBContentChanged(
       const storage::BucketLocator& bucket,
       const std::u16string& database_name,
@@ -199,6 +205,7 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
 
   mojo::Receiver<storage::mojom::IndexedDBObserver> receiver_{this};
   std::vector<Change> changes_;
+  std::vector<blink::StorageKey> list_changes_;
   bool disconnected_ = false;
   base::OnceClosure quit_;
 };
@@ -325,7 +332,7 @@ TEST_F(DevToolsEngineHostTest, AWriteInTheWorkerReachesObserversWithTheKey) {
   ASSERT_TRUE(start.version_id);
   const ScriptResult result = Execute(shared_host_, *start.version_id, R"(
       (() => {
-        const request = indexedDB.open('EngineTestDatabase', 1);
+        const request = indexedDB.open('EngineTestDatabase' + Date.now(), 1);
         request.onupgradeneeded = () =>
             request.result.createObjectStore('engineTestStore');
         request.onsuccess = () => {
@@ -342,9 +349,12 @@ TEST_F(DevToolsEngineHostTest, AWriteInTheWorkerReachesObserversWithTheKey) {
     if (change.store == "engineTestStore") {
       // The product's key, not the engine's id for its copy.
       EXPECT_EQ(change.key, Key());
-      EXPECT_EQ(change.database, "EngineTestDatabase");
+      EXPECT_EQ(change.database.rfind("EngineTestDatabase", 0), 0u);
     }
   }
+  // Creating the database changed the origin's list of databases too.
+  ASSERT_FALSE(observer.list_changes().empty());
+  EXPECT_EQ(observer.list_changes().front(), Key());
 }
 
 TEST_F(DevToolsEngineHostTest,
