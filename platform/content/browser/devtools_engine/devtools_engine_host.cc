@@ -238,8 +238,6 @@ void DevToolsEngineHost::SendCommand(const std::string& method,
 }
 
 void DevToolsEngineHost::OnEngineMessage(base::Value::Dict message) {
-  const std::string* session = message.FindString("sessionId");
-  const std::string session_id = session ? *session : std::string();
   if (std::optional<int> id = message.FindInt("id")) {
     auto it = commands_.find(*id);
     if (it == commands_.end()) {
@@ -260,13 +258,12 @@ void DevToolsEngineHost::OnEngineMessage(base::Value::Dict message) {
   const base::Value::Dict* params = message.FindDict("params");
   if (method) {
     const base::Value::Dict empty;
-    OnEvent(*method, params ? *params : empty, session_id);
+    OnEvent(*method, params ? *params : empty);
   }
 }
 
 void DevToolsEngineHost::OnEvent(const std::string& method,
-                                 const base::Value::Dict& params,
-                                 const std::string& session_id) {
+                                 const base::Value::Dict& params) {
   if (method == "Target.targetCreated" ||
       method == "Target.targetInfoChanged") {
     if (const base::Value::Dict* info = params.FindDict("targetInfo")) {
@@ -297,7 +294,6 @@ void DevToolsEngineHost::OnEvent(const std::string& method,
   } else if (method == "Storage.indexedDBListUpdated") {
     NotifyObservers(/*content=*/false, params);
   }
-  (void)session_id;
 }
 
 void DevToolsEngineHost::OnDiscoverTargets(

@@ -136,9 +136,7 @@ class DevToolsEngineHost : public ServiceWorkerContext,
                    const std::string& session_id,
                    CommandCallback callback);
   void OnEngineMessage(base::Value::Dict message);
-  void OnEvent(const std::string& method,
-               const base::Value::Dict& params,
-               const std::string& session_id);
+  void OnEvent(const std::string& method, const base::Value::Dict& params);
   void OnEngineGone();
   // Forgets the engine: pending starts answer `status`, script requests are
   // dropped, observers disconnected.
