@@ -238,8 +238,6 @@ void DevToolsEngineHost::SendCommand(const std::string& method,
 }
 
 void DevToolsEngineHost::OnEngineMessage(base::Value::Dict message) {
-  const std::string* session = message.FindString("sessionId");
-  const std::string session_id = session ? *session : std::string();
   if (std::optional<int> id = message.FindInt("id")) {
     auto it = commands_.find(*id);
     if (it == commands_.end()) {
@@ -260,13 +258,12 @@ void DevToolsEngineHost::OnEngineMessage(base::Value::Dict message) {
   const base::Value::Dict* params = message.FindDict("params");
   if (method) {
     const base::Value::Dict empty;
-    OnEvent(*method, params ? *params : empty, session_id);
+    OnEvent(*method, params ? *params : empty);
   }
 }
 
 void DevToolsEngineHost::OnEvent(const std::string& method,
-                                 const base::Value::Dict& params,
-                                 const std::string& session_id) {
+                                 const base::Value::Dict& params) {
   if (method == "Target.targetCreated" ||
       method == "Target.targetInfoChanged") {
     if (const base::Value::Dict* info = params.FindDict("targetInfo")) {
@@ -297,7 +294,6 @@ void DevToolsEngineHost::OnEvent(const std::string& method,
   } else if (method == "Storage.indexedDBListUpdated") {
     NotifyObservers(/*content=*/false, params);
   }
-  (void)session_id;
 }
 
 void DevToolsEngineHost::OnDiscoverTargets(
@@ -408,9 +404,12 @@ void DevToolsEngineHost::OnPageSetUp(std::optional<base::Value::Dict> result,
 }
 
 void DevToolsEngineHost::StartWorkerInEngine() {
+  if (state_ != State::kReady || pending_starts_.empty()) {
+    return;
+  }
   if (!worker_start_timer_.IsRunning()) {
     worker_start_timer_.Start(
-        FROM_HERE, kWorkerStartTimeout,
+        FROM_HERE, worker_start_timeout_,
         base::BindOnce(&DevToolsEngineHost::OnWorkerStartTimeout,
                        base::Unretained(this)));
   }
@@ -433,13 +432,15 @@ void DevToolsEngineHost::OnStartWorkerAnswered(
     std::optional<base::Value::Dict> result,
     const std::string& error) {
   worker_start_sent_ = false;
-  if (!result && worker_target_id_.empty()) {
-    LOG(ERROR) << "DevToolsEngineHost - the worker did not start: " << error;
-    worker_start_timer_.Stop();
-    AnswerPendingStarts(
-        std::nullopt, blink::ServiceWorkerStatusCode::kErrorStartWorkerFailed);
+  if (result || !worker_target_id_.empty() || pending_starts_.empty()) {
+    // The worker's target follows (or came already); a worker that never
+    // comes is the start's time-out.
+    return;
   }
-  // Otherwise the worker's target follows (or came already).
+  LOG(ERROR) << "DevToolsEngineHost - the worker did not start: " << error;
+  worker_start_timer_.Stop();
+  AnswerPendingStarts(std::nullopt,
+                      blink::ServiceWorkerStatusCode::kErrorStartWorkerFailed);
 }
 
 void DevToolsEngineHost::OnTargetInfo(const base::Value::Dict& target_info) {

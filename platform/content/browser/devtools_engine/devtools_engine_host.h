@@ -85,6 +85,9 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   void set_start_timeout_for_testing(base::TimeDelta timeout) {
     start_timeout_ = timeout;
   }
+  void set_worker_start_timeout_for_testing(base::TimeDelta timeout) {
+    worker_start_timeout_ = timeout;
+  }
   // The running engine's process id, kNullProcessId without one.
   base::ProcessId engine_pid_for_testing() const;
 
@@ -133,9 +136,7 @@ class DevToolsEngineHost : public ServiceWorkerContext,
                    const std::string& session_id,
                    CommandCallback callback);
   void OnEngineMessage(base::Value::Dict message);
-  void OnEvent(const std::string& method,
-               const base::Value::Dict& params,
-               const std::string& session_id);
+  void OnEvent(const std::string& method, const base::Value::Dict& params);
   void OnEngineGone();
   // Forgets the engine: pending starts answer `status`, script requests are
   // dropped, observers disconnected.
@@ -183,6 +184,7 @@ class DevToolsEngineHost : public ServiceWorkerContext,
   const base::FilePath user_data_dir_;
   base::FilePath binary_{kDefaultEngineBinary};
   base::TimeDelta start_timeout_ = kStartTimeout;
+  base::TimeDelta worker_start_timeout_ = kWorkerStartTimeout;
   std::string extension_id_;
   base::FilePath extension_dir_;
   // The engine's id for its loaded copy of the extension.

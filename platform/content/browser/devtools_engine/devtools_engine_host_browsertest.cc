@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
 #include "base/values.h"
 #include "components/services/storage/public/mojom/indexed_db_control.h"
 #include "gtest/gtest.h"
@@ -136,20 +139,13 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
         &RecordingObserver::OnDisconnected, base::Unretained(this)));
   }
 
-  // Runs until a content change of `store` arrives (or the loop times out).
-  void WaitForContentChange(const std::string& store) {
-    while (!HasChange(store)) {
-      base::RunLoop run_loop;
-      quit_ = run_loop.QuitClosure();
-      run_loop.Run();
-    }
+  // Runs until a content change of `store` arrives; false when none comes
+  // within kWait.
+  [[nodiscard]] bool WaitForContentChange(const std::string& store) {
+    return WaitFor([&] { return HasChange(store); });
   }
-  void WaitForDisconnection() {
-    while (!disconnected_) {
-      base::RunLoop run_loop;
-      quit_ = run_loop.QuitClosure();
-      run_loop.Run();
-    }
+  [[nodiscard]] bool WaitForDisconnection() {
+    return WaitFor([&] { return disconnected_; });
   }
 
   bool HasChange(const std::string& store) const {
@@ -161,10 +157,16 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
     return false;
   }
   const std::vector<Change>& changes() const { return changes_; }
+  const std::vector<blink::StorageKey>& list_changes() const {
+    return list_changes_;
+  }
   bool disconnected() const { return disconnected_; }
 
   // storage::mojom::IndexedDBObserver:
-  void OnIndexedDBListChanged(const storage::BucketLocator&) override {}
+  void OnIndexedDBListChanged(const storage::BucketLocator& bucket) override {
+    list_changes_.push_back(bucket.storage_key);
+    Wake();
+  }
   void OnIndexedDBContentChanged(
       const storage::BucketLocator& bucket,
       const std::u16string& database_name,
@@ -184,9 +186,26 @@ class RecordingObserver : public storage::mojom::IndexedDBObserver {
       std::move(quit_).Run();
     }
   }
+  // Each event wakes the loop; a fault gives up at the deadline, not a hang.
+  bool WaitFor(const std::function<bool()>& done) {
+    const base::TimeTicks deadline = base::TimeTicks::Now() + kWait;
+    while (!done() && base::TimeTicks::Now() < deadline) {
+      base::RunLoop run_loop;
+      quit_ = run_loop.QuitClosure();
+      base::OneShotTimer timer;
+      timer.Start(FROM_HERE, deadline - base::TimeTicks::Now(),
+                  run_loop.QuitClosure());
+      run_loop.Run();
+    }
+    quit_.Reset();
+    return done();
+  }
+
+  static constexpr base::TimeDelta kWait = base::Seconds(20);
 
   mojo::Receiver<storage::mojom::IndexedDBObserver> receiver_{this};
   std::vector<Change> changes_;
+  std::vector<blink::StorageKey> list_changes_;
   bool disconnected_ = false;
   base::OnceClosure quit_;
 };
@@ -313,7 +332,7 @@ TEST_F(DevToolsEngineHostTest, AWriteInTheWorkerReachesObserversWithTheKey) {
   ASSERT_TRUE(start.version_id);
   const ScriptResult result = Execute(shared_host_, *start.version_id, R"(
       (() => {
-        const request = indexedDB.open('EngineTestDatabase', 1);
+        const request = indexedDB.open('EngineTestDatabase' + Date.now(), 1);
         request.onupgradeneeded = () =>
             request.result.createObjectStore('engineTestStore');
         request.onsuccess = () => {
@@ -325,14 +344,17 @@ TEST_F(DevToolsEngineHostTest, AWriteInTheWorkerReachesObserversWithTheKey) {
         return 'writing';
       })())");
   ASSERT_FALSE(result.error) << *result.error;
-  observer.WaitForContentChange("engineTestStore");
+  ASSERT_TRUE(observer.WaitForContentChange("engineTestStore"));
   for (const RecordingObserver::Change& change : observer.changes()) {
     if (change.store == "engineTestStore") {
       // The product's key, not the engine's id for its copy.
       EXPECT_EQ(change.key, Key());
-      EXPECT_EQ(change.database, "EngineTestDatabase");
+      EXPECT_EQ(change.database.rfind("EngineTestDatabase", 0), 0u);
     }
   }
+  // Creating the database changed the origin's list of databases too.
+  ASSERT_FALSE(observer.list_changes().empty());
+  EXPECT_EQ(observer.list_changes().front(), Key());
 }
 
 TEST_F(DevToolsEngineHostTest,
@@ -362,7 +384,7 @@ TEST_F(DevToolsEngineHostTest,
   base::RunLoop().RunUntilIdle();
   ASSERT_EQ(kill(first_pid, SIGKILL), 0);
 
-  observer.WaitForDisconnection();
+  ASSERT_TRUE(observer.WaitForDisconnection());
   EXPECT_FALSE(ran);
   EXPECT_TRUE(dropped);
   EXPECT_EQ(host->engine_pid_for_testing(), base::kNullProcessId);
@@ -417,9 +439,12 @@ TEST_F(DevToolsEngineHostTest, KilledWhileStartingAnswersTheFailure) {
 }
 
 TEST_F(DevToolsEngineHostTest, AnEngineThatCannotStartIsTheFailurePath) {
-  // Never answers on its pipe.
+  // Never answers on its pipe, and leaves a child of its own (named after
+  // the script) that only the kill of the engine's process group ends.
   const base::FilePath silent = temp_dir_->GetPath().AppendASCII("silent.sh");
-  ASSERT_TRUE(base::WriteFile(silent, "#!/bin/sh\nexec sleep 300\n"));
+  ASSERT_TRUE(base::WriteFile(
+      silent,
+      "#!/bin/sh\n/bin/sh -c 'sleep 300; :' \"$0\" &\nexec sleep 301\n"));
   ASSERT_TRUE(base::SetPosixFilePermissions(silent, 0700));
 
   struct Case {
@@ -445,6 +470,21 @@ TEST_F(DevToolsEngineHostTest, AnEngineThatCannotStartIsTheFailurePath) {
   EXPECT_EQ(ProcessesMatching(silent.value()), 0);
 }
 
+TEST_F(DevToolsEngineHostTest, AWorkerThatNeverComesUpTimesOut) {
+  const base::FilePath folder = temp_dir_->GetPath().AppendASCII("no_worker");
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(
+      folder.AppendASCII("manifest.json"),
+      R"({"manifest_version": 3, "name": "No worker", "version": "1"})"));
+  DevToolsEngineHost* host = OwnHost("no_worker_engine");
+  host->RegisterExtension(kExtensionId, folder);
+  host->set_worker_start_timeout_for_testing(base::Seconds(2));
+  const StartResult result = StartWorker(host);
+  EXPECT_EQ(result.status, blink::ServiceWorkerStatusCode::kErrorTimeout);
+  // The engine itself stays up for the next request.
+  EXPECT_NE(host->engine_pid_for_testing(), base::kNullProcessId);
+}
+
 TEST_F(DevToolsEngineHostTest, ShutdownEndsTheEngineAndEveryProcessOfIt) {
   DevToolsEngineHost* host = OwnHost("shutdown");
   RecordingObserver observer;
@@ -455,7 +495,7 @@ TEST_F(DevToolsEngineHostTest, ShutdownEndsTheEngineAndEveryProcessOfIt) {
   EXPECT_GT(ProcessesMatching(folder), 0);
   host->Shutdown();
   EXPECT_EQ(ProcessesMatching(folder), 0);
-  observer.WaitForDisconnection();
+  ASSERT_TRUE(observer.WaitForDisconnection());
 }
 
 }  // namespace

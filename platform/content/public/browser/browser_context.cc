@@ -18,7 +18,10 @@ void BrowserContext::NotifyWillBeDestroyed() {
 StoragePartition* BrowserContext::GetDefaultStoragePartition() {
   if (!partition_set_) {
     partition_set_ = true;
-    default_partition_ = StoragePartitionImpl::Create(GetPath());
+    // An off-the-record context shares its original's directory but not its
+    // storage: its partition has no engine.
+    default_partition_ = StoragePartitionImpl::Create(
+        IsOffTheRecord() ? base::FilePath() : GetPath());
   }
   return default_partition_.get();
 }

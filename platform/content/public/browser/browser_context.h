@@ -36,7 +36,8 @@ class BrowserContext : public base::SupportsUserData {
   void NotifyWillBeDestroyed();
   bool ShutdownStarted() const { return shutdown_started_; }
 
-  // The default storage partition, made on the first call (UI thread).
+  // The default storage partition, made on the first call (UI thread); an
+  // off-the-record context's keeps nothing on disk and runs no engine.
   StoragePartition* GetDefaultStoragePartition();
 
   // Replaces the default partition; null leaves the context without one, so

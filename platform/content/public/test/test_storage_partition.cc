@@ -1,17 +1,23 @@
 #include "content/public/test/test_storage_partition.h"
 
 #include <utility>
+#include <vector>
+
+#include "mojo/public/cpp/bindings/remote.h"
 
 namespace content {
 
-// Drops every observer at once, so its receiver hears the disconnection.
+// Keeps every observer, silent, until the partition goes.
 class TestStoragePartition::NullIndexedDBControl
     : public storage::mojom::IndexedDBControl {
  public:
   void AddObserver(mojo::PendingRemote<storage::mojom::IndexedDBObserver>
                        observer) override {
-    observer.reset();
+    observers_.emplace_back(std::move(observer));
   }
+
+ private:
+  std::vector<mojo::Remote<storage::mojom::IndexedDBObserver>> observers_;
 };
 
 TestStoragePartition::TestStoragePartition()

@@ -1,7 +1,8 @@
 // Mirrors the platform's content::TestStoragePartition: a partition whose
 // IndexedDB control and service-worker context a test supplies (both are
 // not owned). Without a control set, GetIndexedDBControl() answers a control
-// that keeps no observer (their receivers see a disconnection); without a
+// that keeps its observers connected and never notifies them (an observer that
+// re-adds itself on disconnection would otherwise never rest); without a
 // context, GetServiceWorkerContext() answers null. Install one with
 // BrowserContext::SetStoragePartitionForTesting().
 #ifndef CONTENT_PUBLIC_TEST_TEST_STORAGE_PARTITION_H_
