@@ -90,7 +90,12 @@ std::optional<std::string> FromHex(std::string_view hex) {
 }
 
 std::string Quoted(const std::string& text) {
-  return "\"" + Escaped(text) + "\"";
+  // Appended a piece at a time: g++ 12's optimiser warns falsely about
+  // "literal" + string.
+  std::string quoted = "\"";
+  quoted += Escaped(text);
+  quoted += '"';
+  return quoted;
 }
 
 // What a client message says, as one line. The frame carries no length, so
