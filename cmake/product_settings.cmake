@@ -47,6 +47,17 @@ endif()
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," ZELK_ROOT_CERTIFICATE_DER_BYTES "${_zelk_root_hex}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ZELK_ROOT_CERTIFICATE}")
 
+# The system's installation log that the support archive copies as "install.log". A build may point
+# it elsewhere (a test fixture, another system's log). It goes into a C++ string literal, so it must
+# be an absolute path without quotes, backslashes or line breaks.
+set(ZELK_INSTALL_LOG_PATH "/var/log/install.log" CACHE STRING
+    "The installation log that the support archive copies")
+if(NOT ZELK_INSTALL_LOG_PATH MATCHES "^/" OR ZELK_INSTALL_LOG_PATH MATCHES "[\"\\\\\n]")
+  message(FATAL_ERROR
+    "ZELK_INSTALL_LOG_PATH must be an absolute path without quotes, backslashes or line breaks, "
+    "not \"${ZELK_INSTALL_LOG_PATH}\"")
+endif()
+
 set(ZELK_PRODUCT_SETTINGS_DIR ${CMAKE_BINARY_DIR}/gen)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/product_settings.h.in
                ${ZELK_PRODUCT_SETTINGS_DIR}/zelk/buildflags/product_settings.h @ONLY)

@@ -1,7 +1,8 @@
 // browser-control: a stand-in of the companion control process. A ROUTER on
 // the loopback port derived from a server name; prints every frame it
-// receives and broadcasts each line of its standard input to every client
-// that said CONNECT. Runs until SIGINT or SIGTERM.
+// receives, decoding client messages as FromBrowser, and runs the commands of
+// its standard input (announce, broadcast-hex, server-message) for every
+// client that said CONNECT. Runs until SIGINT or SIGTERM.
 
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 
 #include "control_channel/src/ipc_frame.h"
 #include "control_channel/src/ipc_utils.h"
+#include "zelk/proto/control_messages.pb.h"
 
 namespace {
 
@@ -60,6 +63,65 @@ std::string Hex(std::string_view bytes) {
     out.append(pair);
   }
   return out;
+}
+
+// The bytes of an even number of hex digits; nothing for anything else.
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.empty() || hex.size() % 2 != 0)
+    return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9')
+      return c - '0';
+    if (c >= 'a' && c <= 'f')
+      return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+      return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0)
+      return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + Escaped(text) + "\"";
+}
+
+// What a client message says, as one line. The frame carries no length, so
+// the browser's encoding may arrive cut (a refusal is one byte 0x12): such a
+// text is reported, not guessed at.
+std::string DescribeClientMessage(std::string_view text) {
+  FromBrowser message;
+  if (!message.ParseFromArray(text.data(), static_cast<int>(text.size()))) {
+    return "[browser-control] client message of " +
+           std::to_string(text.size()) +
+           " byte(s) does not decode as FromBrowser: hex=" + Hex(text);
+  }
+  switch (message.body_case()) {
+    case FromBrowser::kBrowserInfo: {
+      const ZelkBrowserInfo& info = message.browser_info();
+      return "[browser-control] account report: account_name=" +
+             Quoted(info.account_name()) + " user=" + Quoted(info.user()) +
+             " version=" +
+             (info.has_version() ? Quoted(info.version()) : "unset") +
+             " client_upgrade_regional_url=" +
+             (info.has_client_upgrade_regional_url()
+                  ? Quoted(info.client_upgrade_regional_url())
+                  : "unset");
+    }
+    case FromBrowser::kUpgradeConfirmation:
+      return std::string("[browser-control] upgrade confirmation: confirmed=") +
+             (message.upgrade_confirmation().confirmed() ? "true" : "false");
+    case FromBrowser::BODY_NOT_SET:
+      break;
+  }
+  return "[browser-control] client message without a body: hex=" + Hex(text);
 }
 
 const char* TypeName(int32_t type) {
@@ -106,6 +168,12 @@ class Companion {
             ": size=" + std::to_string(part.size()) + " type=" +
             std::to_string(frame.type) + " (" + TypeName(frame.type) +
             ") text=\"" + Escaped(text) + "\" hex=" + Hex(text));
+      // A browser connects once per run, so after a restart of this process
+      // its reports are the only sign of it: they count as connected too.
+      if (frame.type == static_cast<int32_t>(MessageType::CLIENT_MESSAGE)) {
+        Print(DescribeClientMessage(text));
+        clients_.insert(id);
+      }
       if (frame.type == static_cast<int32_t>(MessageType::CONNECT))
         clients_.insert(id);
       else if (frame.type == static_cast<int32_t>(MessageType::DISCONNECT))
@@ -113,9 +181,65 @@ class Companion {
     }
   }
 
-  void Broadcast(std::string_view text) {
+  // One command line of the console.
+  void RunCommand(std::string_view line) {
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    if (line.empty())
+      return;
+    const size_t space = line.find(' ');
+    const std::string_view command = line.substr(0, space);
+    const std::string_view argument = space == std::string_view::npos
+                                          ? std::string_view()
+                                          : line.substr(space + 1);
+    if (command == "announce" && !argument.empty()) {
+      ToBrowser message;
+      message.mutable_upgrade_available()->set_version(std::string(argument));
+      std::string bytes;
+      if (!message.SerializeToString(&bytes)) {
+        Print("[browser-control] announce: cannot encode version " +
+              Quoted(std::string(argument)));
+        return;
+      }
+      Print("[browser-control] announcing version " +
+            Quoted(std::string(argument)));
+      Send(MessageType::BROADCAST, bytes);
+    } else if (command == "broadcast-hex" && !argument.empty()) {
+      const std::optional<std::string> bytes = FromHex(argument);
+      if (!bytes) {
+        Print(
+            "[browser-control] broadcast-hex: not an even number of hex "
+            "digits: \"" +
+            Escaped(argument) + "\"");
+        return;
+      }
+      Send(MessageType::BROADCAST, *bytes);
+    } else if (command == "server-message" && !argument.empty()) {
+      Send(MessageType::SERVER_MESSAGE, argument);
+    } else {
+      Print("[browser-control] unknown command: \"" + Escaped(line) +
+            "\" (commands: announce VERSION, broadcast-hex HEX, "
+            "server-message TEXT)");
+    }
+  }
+
+  // Sends one frame of `type` to every connected client. The frame holds at
+  // most 251 bytes and the peer reads up to the first zero byte; say so when
+  // that will cut the text.
+  void Send(MessageType type, std::string_view text) {
+    const size_t zero = text.find('\0');
+    if (zero != std::string_view::npos && zero < zelk::ipc::kMaxFrameText) {
+      Print("[browser-control] note: a zero byte at offset " +
+            std::to_string(zero) + ": the browser will read only " +
+            std::to_string(zero) + " of " + std::to_string(text.size()) +
+            " byte(s)");
+    } else if (text.size() > zelk::ipc::kMaxFrameText) {
+      Print("[browser-control] note: " + std::to_string(text.size()) +
+            " bytes do not fit a frame: the browser will read only " +
+            std::to_string(zelk::ipc::kMaxFrameText));
+    }
     const IpcFrame frame =
-        zelk::ipc::make_frame(MessageType::BROADCAST, text.data(), text.size());
+        zelk::ipc::make_frame(type, text.data(), text.size());
     int sent = 0;
     for (const std::string& id : clients_) {
       try {
@@ -123,12 +247,15 @@ class Companion {
         socket_.send(zmq::buffer(&frame, sizeof(frame)), zmq::send_flags::none);
         ++sent;
       } catch (const zmq::error_t& e) {
-        Print("[browser-control] broadcast to " + Escaped(id) +
-              " failed: " + e.what());
+        Print("[browser-control] " +
+              std::string(TypeName(static_cast<int32_t>(type))) + " to " +
+              Escaped(id) + " failed: " + e.what());
       }
     }
-    Print("[browser-control] broadcast to " + std::to_string(sent) +
-          " client(s): \"" + Escaped(text) + "\"");
+    Print(std::string("[browser-control] ") +
+          (type == MessageType::BROADCAST ? "broadcast" : "server message") +
+          " to " + std::to_string(sent) + " client(s): \"" + Escaped(text) +
+          "\" hex=" + Hex(text));
   }
 
   int Run() {
@@ -160,13 +287,14 @@ class Companion {
           // Keep serving without a console.
           stdin_open = false;
           if (!pending.empty())
-            Broadcast(pending);
+            RunCommand(pending);
+          pending.clear();
           continue;
         }
         pending.append(buffer, static_cast<size_t>(got));
         size_t end;
         while ((end = pending.find('\n')) != std::string::npos) {
-          Broadcast(std::string_view(pending).substr(0, end));
+          RunCommand(std::string_view(pending).substr(0, end));
           pending.erase(0, end + 1);
         }
       }
@@ -187,12 +315,15 @@ int main(int argc, char** argv) {
   constexpr std::string_view kServerNameFlag = "--server-name=";
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.substr(0, kServerNameFlag.size()) == kServerNameFlag) {
+    if (arg.substr(0, kServerNameFlag.size()) == kServerNameFlag &&
+        arg.size() > kServerNameFlag.size()) {
       server_name = std::string(arg.substr(kServerNameFlag.size()));
     } else {
       std::fprintf(stderr,
                    "browser-control: unknown argument: %s\n"
-                   "usage: browser-control [--server-name=NAME]\n",
+                   "usage: browser-control [--server-name=NAME]\n"
+                   "commands on standard input, one a line: announce VERSION, "
+                   "broadcast-hex HEX, server-message TEXT\n",
                    argv[i]);
       return 2;
     }

@@ -19,6 +19,7 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
@@ -232,6 +233,7 @@ BrowserSession::~BrowserSession() {
   BrowserList::GetInstance()->CloseAllBrowsers();
   content::SetWebUIPageStandInFactory(kBlockedPageHost,
                                       content::WebUIPageStandInFactory());
+  RegisterSettingsPageStandIn(nullptr);
   content::SetNavigationThrottleDecisionCallback(
       content::NavigationThrottleDecisionCallback());
   if (browser_client_ &&
@@ -251,6 +253,7 @@ const CommandTable& BrowserSession::Commands() {
     RegisterProfileCommands(*commands);
     RegisterTabCommands(*commands);
     RegisterWindowCommands(*commands);
+    RegisterBubbleCommands(*commands);
     RegisterPrefCommands(*commands);
     RegisterBlockedPageCommands(*commands);
     RegisterDevToolsCommands(*commands);
@@ -258,7 +261,10 @@ const CommandTable& BrowserSession::Commands() {
     RegisterAiCommands(*commands);
     RegisterMenuCommands(*commands);
     RegisterContextMenuCommands(*commands);
+    RegisterSettingsCommands(*commands);
     RegisterCertificateCommands(*commands);
+    RegisterLogsCommands(*commands);
+    RegisterExtensionLogsCommands(*commands);
     RegisterControlCommands(*commands);
     RegisterSessionCommands(*commands);
     return commands;
@@ -313,6 +319,7 @@ void BrowserSession::Run() {
       kBlockedPageHost,
       StandInBlockedPage::MakeFactory(base::BindRepeating(
           &BrowserSession::OnBlockedPage, base::Unretained(this))));
+  RegisterSettingsPageStandIn(output_);
 
   char* buffer = nullptr;
   size_t capacity = 0;
@@ -370,6 +377,9 @@ void BrowserSession::SwitchTo(Profile* profile,
   }
   if (browser_) {
     BrowserList::SetLastActive(browser_);
+    if (BrowserWindow* window = browser_->window()) {
+      window->Activate();
+    }
   }
   // An incognito profile lives in its regular profile's folder, which is what
   // "last used" names.
@@ -393,11 +403,37 @@ Profile* BrowserSession::InspectionOffTheRecordProfile(Profile* original) {
 void BrowserSession::ActivateWindow(Browser* browser) {
   browser_ = browser;
   BrowserList::SetLastActive(browser);
+  // The window takes the focus, as a user's click gives it.
+  if (BrowserWindow* window = browser->window()) {
+    window->Activate();
+  }
   profile_ = browser->profile();
   g_browser_process->local_state()->SetString(prefs::kProfileLastUsed,
                                               ProfileName(profile_));
   Watch(profile_);
   OpenToolbar(profile_);
+}
+
+void BrowserSession::CloseWindow(Browser* browser) {
+  TabStripModel* strip = browser->tab_strip_model();
+  std::erase_if(tabs_, [strip](const std::unique_ptr<SessionTab>& tab) {
+    return strip->GetIndexOfWebContents(tab->contents()) !=
+           TabStripModel::kNoTab;
+  });
+  const bool was_current = browser == browser_;
+  if (was_current) {
+    browser_ = nullptr;
+  }
+  BrowserList::GetInstance()->CloseBrowser(browser);
+  if (!was_current) {
+    return;
+  }
+  for (Browser* open :
+       BrowserList::GetInstance()->browsers_ordered_by_activation()) {
+    if (open->profile() == profile_) {
+      browser_ = open;
+    }
+  }
 }
 
 // static

@@ -94,6 +94,10 @@ class BrowserSession {
   // Makes `browser` (an open window) the current window and its profile the
   // current profile, as activating a window does.
   void ActivateWindow(Browser* browser);
+  // Closes `browser` (an open window) with its tabs, which the session stops
+  // following first. When it was the current window, the current profile's
+  // last active window, if any, takes its place.
+  void CloseWindow(Browser* browser);
   // The window's place in the order windows opened, its profile and its
   // tabs.
   static base::Value::Dict WindowFields(Browser* browser);

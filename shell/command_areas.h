@@ -37,8 +37,10 @@ base::Value::List LoadErrorsShown(Profile* profile);
 void RegisterProfileCommands(CommandTable& table);
 // tab new|select|hide|show|close, tabs, navigate (tab_commands.cc).
 void RegisterTabCommands(CommandTable& table);
-// window new|incognito|select, windows, commands (window_commands.cc).
+// window new|incognito|select|close, windows, commands (window_commands.cc).
 void RegisterWindowCommands(CommandTable& table);
+// bubble [ok|cancel|deactivate], localstate (bubble_commands.cc).
+void RegisterBubbleCommands(CommandTable& table);
 // pref set|get (pref_commands.cc).
 void RegisterPrefCommands(CommandTable& table);
 // page connect|state (blocked_page_commands.cc).
@@ -57,8 +59,17 @@ void RegisterMenuCommands(CommandTable& table);
 // The help entry point SOURCE (0 to 4) in the current window, or the current
 // profile's window (menu_commands.cc).
 void ShowHelpPage(BrowserSession& session, const Command& command);
+// settings open|send|close, version, command (settings_commands.cc).
+void RegisterSettingsCommands(CommandTable& table);
+// Gives every settings page a stand-in of its script that prints what the
+// browser calls in it to `output`; null removes it (settings_commands.cc).
+void RegisterSettingsPageStandIn(ShellOutput* output);
 // cert verify, ua (certificate_commands.cc).
 void RegisterCertificateCommands(CommandTable& table);
+// extension logs add (extension_logs_commands.cc).
+void RegisterExtensionLogsCommands(CommandTable& table);
+// logs collect, logs fetch (logs_commands.cc).
+void RegisterLogsCommands(CommandTable& table);
 // control state|tick|wait, about install-update (control_commands.cc).
 void RegisterControlCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).

@@ -235,6 +235,66 @@ TEST(CommandParserTest, TabCommandsTakeAUrlOrAnIndex) {
   }
 }
 
+TEST(CommandParserTest, BubbleActionsWindowCloseAndLocalState) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* action;  // Null: none given.
+    int window;          // -1: none given.
+  } kAccepted[] = {
+      {"bubble", "bubble", nullptr, -1},
+      {"bubble ok", "bubble", "ok", -1},
+      {"bubble  cancel ", "bubble", "cancel", -1},
+      {"bubble deactivate", "bubble", "deactivate", -1},
+      {"window close 0", "window close", nullptr, 0},
+      {"window close 999", "window close", nullptr, 999},
+      {"localstate", "localstate", nullptr, -1},
+  };
+  for (const auto& c : kAccepted) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = ParseCommand(c.line);
+    ASSERT_TRUE(result.command) << result.error;
+    EXPECT_EQ(result.command->name, c.name);
+    EXPECT_EQ(result.command->args.Has("action"), c.action != nullptr);
+    if (c.action) {
+      EXPECT_EQ(result.command->args.GetText("action"), c.action);
+    }
+    EXPECT_EQ(result.command->args.Has("window"), c.window >= 0);
+    if (c.window >= 0) {
+      EXPECT_EQ(result.command->args.GetInt("window"), c.window);
+    }
+  }
+
+  const struct {
+    const char* line;
+    const char* name;
+    const char* error_part;
+  } kRefused[] = {
+      {"bubble OK", "bubble", "unknown bubble action \"OK\""},
+      {"bubble close", "bubble", "expected ok, cancel or deactivate"},
+      {"bubble ok now", "bubble", "usage: bubble [ACTION]"},
+      {"window close", "window close", "usage: window close N"},
+      {"window close x", "window close", "usage: window close N"},
+      {"window close -1", "window close", "usage: window close N"},
+      {"window close 1000", "window close", "usage: window close N"},
+      {"window shut 0", "window", "unknown window command \"shut\""},
+      {"localstate zelk.update_version", "localstate", "takes no arguments"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.line);
+    const ParseResult result = ParseCommand(c.line);
+    EXPECT_FALSE(result.command);
+    EXPECT_EQ(result.name, c.name);
+    EXPECT_THAT(result.error, HasSubstr(c.error_part));
+  }
+
+  const std::string help = GetHelpText();
+  for (const char* usage :
+       {"bubble [ok | cancel | deactivate]", "window close N", "localstate"}) {
+    EXPECT_THAT(help, HasSubstr(usage));
+  }
+}
+
 TEST(CommandParserTest, NavigateTakesItsOptionsInAnyOrder) {
   ParseResult result = ParseCommand("navigate https://example.com/a");
   ASSERT_TRUE(result.command) << result.error;
@@ -326,21 +386,62 @@ TEST(CommandParserTest, RefusesBadTabNavigateAndPageArguments) {
 
 TEST(CommandParserTest, HelpListsEveryCommand) {
   const std::string help = GetHelpText();
-  for (const char* command :
-       {"extension set KEY JSON", "extension remove KEY", "extension get [KEY]",
-        "config", "newtab", "pinned", "profile new NAME", "profile use NAME",
-        "profile incognito", "accessor value KEY", "accessor data", "run",
-        "wait MS", "tab new [URL]", "select N", "hide N", "show N", "close N",
-        "tabs", "navigate URL", "page connect", "page state",
-        "page source [PATH]", "network offline", "network online", "quit"}) {
+  for (const char* command : {"extension set KEY JSON",
+                              "extension remove KEY",
+                              "extension get [KEY]",
+                              "config",
+                              "newtab",
+                              "pinned",
+                              "profile new NAME",
+                              "profile use NAME",
+                              "profile incognito",
+                              "accessor value KEY",
+                              "accessor data",
+                              "run",
+                              "wait MS",
+                              "tab new [URL]",
+                              "select N",
+                              "hide N",
+                              "show N",
+                              "close N",
+                              "tabs",
+                              "navigate URL",
+                              "page connect",
+                              "page state",
+                              "page source [PATH]",
+                              "network offline",
+                              "network online",
+                              "settings open [SUBPAGE]",
+                              "settings send MESSAGE JSON_ARGS",
+                              "settings source [PATH]",
+                              "settings close",
+                              "version",
+                              "command N",
+                              "quit"}) {
     EXPECT_THAT(help, HasSubstr(command));
   }
   // Every line the help names parses (with sample arguments).
   for (const char* line :
-       {"extension set k 1", "extension remove k", "extension get",
-        "profile new P", "profile use P", "accessor value k", "wait 1",
-        "tab new", "tab select 0", "tab hide 0", "tab show 0", "tab close 0",
+       {"extension set k 1",
+        "extension remove k",
+        "extension get",
+        "profile new P",
+        "profile use P",
+        "accessor value k",
+        "wait 1",
+        "tab new",
+        "tab select 0",
+        "tab hide 0",
+        "tab show 0",
+        "tab close 0",
         "page source strings.js",
+        "settings open",
+        "settings open support",
+        "settings send getZelkSupportInfo [\"cb\"]",
+        "settings send validateDevToolsPassword [\"cb\", \"a b\"]",
+        "settings close",
+        "version",
+        "command 56000",
         "navigate https://a.example/ transition=typed gesture "
         "initiator=https://b.example redirect=https://c.example/"}) {
     EXPECT_TRUE(ParseCommand(line).command) << line;

@@ -7,10 +7,17 @@
 // storage out again (so the next request is a change again). On a request it
 // writes "userIsConnecting" true, and after kConnectDelay "connected" true and
 // "userIsConnecting" false in one write. A request that arrives while a
-// connection is being made starts nothing. UI thread only.
+// connection is being made starts nothing.
+//
+// The extension's real service worker runs in the storage partition's engine,
+// whose extension storage is its own: a "startFetchLogs" true written here is
+// passed on into the worker's storage, where the worker answers it with a
+// fresh log snapshot in its IndexedDB and resets the key; once passed on, the
+// key is set back to false here too, as the extension would. UI thread only.
 #ifndef SHELL_STAND_IN_ZELK_EXTENSION_H_
 #define SHELL_STAND_IN_ZELK_EXTENSION_H_
 
+#include <optional>
 #include <string>
 
 #include "base/functional/callback.h"
@@ -45,6 +52,16 @@ class StandInZelkExtension : public extensions::StorageFrontend::Observer {
 
   bool is_connecting() const { return connect_timer_.IsRunning(); }
 
+  using ScriptCallback =
+      base::OnceCallback<void(base::Value value,
+                              const std::optional<std::string>& error)>;
+  // Runs `script` in the built-in extension's service worker of `profile`
+  // (started when needed): `done` gets the script's value or an error text.
+  // Anything passed in must be a JSON value inside `script`, never code.
+  static void RunInWorker(Profile* profile,
+                          const std::string& script,
+                          ScriptCallback done);
+
   // extensions::StorageFrontend::Observer:
   void OnStorageChanged(const extensions::ExtensionId& extension_id,
                         extensions::StorageAreaNamespace storage_area,
@@ -53,6 +70,10 @@ class StandInZelkExtension : public extensions::StorageFrontend::Observer {
  private:
   void StartConnecting(base::Value::Dict request);
   void FinishConnecting();
+  // Passes a "startFetchLogs" request on into the worker's own storage.
+  void ForwardFetchLogs();
+  void OnFetchLogsForwarded(base::Value value,
+                            const std::optional<std::string>& error);
   // One storage.local.set of the extension.
   void Write(base::Value::Dict values);
   void OnWritten(extensions::StorageFrontend::ResultStatus status);

@@ -1,7 +1,8 @@
 // The commands of browser windows: opening a window as the platform opens a
 // later one ("window new") or through the new-incognito-window command
-// ("window incognito"), listing and selecting windows, and the enabled state
-// of the current window's commands that the product's gates decide.
+// ("window incognito"), listing, selecting and closing windows, and the
+// enabled state of the current window's commands that the product's gates
+// decide.
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,11 +15,14 @@
 #include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/browser_commands.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/views/frame/browser_view.h"
 #include "shell/browser_idle.h"
 #include "shell/browser_session.h"
 #include "shell/command_areas.h"
 #include "shell/command_parser.h"
 #include "shell/shell_output.h"
+#include "ui/views/bubble/headless_bubbles.h"
 
 namespace zelk::shell {
 namespace {
@@ -96,7 +100,8 @@ void ShowWindows(BrowserSession& session, const Command& command) {
   session.output().PrintResult(command.name, std::move(fields));
 }
 
-void WindowSelect(BrowserSession& session, const Command& command) {
+// The window N of the command, or null after printing why there is none.
+Browser* WindowAt(BrowserSession& session, const Command& command) {
   const int index = command.args.GetInt("window");
   const std::vector<Browser*> browsers = BrowserList::GetInstance()->browsers();
   if (static_cast<size_t>(index) >= browsers.size()) {
@@ -109,12 +114,49 @@ void WindowSelect(BrowserSession& session, const Command& command) {
             : "no window " + base::NumberToString(index) + " (windows 0 to " +
                   base::NumberToString(browsers.size() - 1) + ")",
         std::move(fields));
+    return nullptr;
+  }
+  return browsers[static_cast<size_t>(index)];
+}
+
+void WindowSelect(BrowserSession& session, const Command& command) {
+  Browser* browser = WindowAt(session, command);
+  if (!browser) {
     return;
   }
-  session.ActivateWindow(browsers[static_cast<size_t>(index)]);
+  session.ActivateWindow(browser);
   RunBrowserUntilIdle();
   session.output().PrintResult(command.name,
                                BrowserSession::WindowFields(session.browser()));
+}
+
+// The window goes as when its user closes it: its tabs and the bubbles
+// anchored in it with it, without their buttons' actions.
+void WindowClose(BrowserSession& session, const Command& command) {
+  Browser* browser = WindowAt(session, command);
+  if (!browser) {
+    return;
+  }
+  int bubbles = 0;
+  if (const BrowserView* view =
+          BrowserView::GetBrowserViewForBrowser(browser)) {
+    for (const views::ShownBubble& bubble : views::GetShownBubbles()) {
+      bubbles += bubble.anchor_widget == view->frame() ? 1 : 0;
+    }
+  }
+  base::Value::Dict fields;
+  fields.Set("window", command.args.GetInt("window"));
+  fields.Set("tabs", browser->tab_strip_model()->count());
+  session.CloseWindow(browser);
+  RunBrowserUntilIdle();
+  fields.Set("closed", true);
+  fields.Set("bubbles_closed", bubbles);
+  fields.Set("windows", static_cast<int>(BrowserList::GetInstance()->size()));
+  fields.Set("current",
+             session.browser()
+                 ? base::Value(BrowserSession::WindowFields(session.browser()))
+                 : base::Value());
+  session.output().PrintResult(command.name, std::move(fields));
 }
 
 void ShowCommands(BrowserSession& session, const Command& command) {
@@ -162,6 +204,14 @@ void RegisterWindowCommands(CommandTable& table) {
       .usage_note = " (the window's index as \"windows\" lists it, from 0)",
       .help = "makes the window N current (from 0)",
       .handler = &WindowSelect,
+  });
+  table.Add({
+      .name = "window close",
+      .args = {IntegerArg("window", "N", 0, kMaxWindowIndex)},
+      .usage_note = " (the window's index as \"windows\" lists it, from 0)",
+      .help = "closes the window N with its tabs and its bubbles; the current "
+              "profile's last active window, if any, becomes current",
+      .handler = &WindowClose,
   });
   table.Add({
       .name = "windows",

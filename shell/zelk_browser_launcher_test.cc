@@ -115,4 +115,12 @@ TEST_F(ZelkBrowserLauncherTest, FindsTheFrameworkBesideItsOwnFile) {
   EXPECT_THAT(run.out, HasSubstr("unexpected argument"));
 }
 
+// The browser starts the companion from the framework's folder: a fresh build
+// puts it there, beside the launcher.
+TEST(ZelkBrowserBuildFolderTest, HoldsTheLauncherTheFrameworkAndTheCompanion) {
+  const base::FilePath folder = base::FilePath(ZELK_FRAMEWORK_PATH).DirName();
+  EXPECT_EQ(base::FilePath(ZELK_BROWSER_PATH).DirName(), folder);
+  EXPECT_TRUE(base::PathExists(folder.Append("browser-control")));
+}
+
 }  // namespace

@@ -139,6 +139,16 @@ class Process {
   int status_ = 0;
 };
 
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(kDigits[c >> 4]);
+    out.push_back(kDigits[c & 15]);
+  }
+  return out;
+}
+
 // The routing identity a demonstration client printed, once it did.
 std::string IdentityOf(Process& client) {
   const std::regex pattern("Generated identity: ([0-9]+_[0-9a-f]{8})");
@@ -253,7 +263,7 @@ TEST_P(ControlChannelExchangeTest, ClientAndCompanionExchangeFrames) {
   ASSERT_TRUE(companion->WaitForOutput(
       std::regex("frame from " + id + ".* text=\"demo message 3\"")))
       << companion->Output();
-  companion->WriteLine("update 2.0 ready");
+  companion->WriteLine("broadcast-hex " + Hex("update 2.0 ready"));
   EXPECT_EQ(client.WaitForExit(), 0) << client.Output();
   ASSERT_TRUE(companion->WaitForOutput(
       std::regex("frame from " + id + ".*\\(DISCONNECT\\)")))
@@ -324,7 +334,7 @@ TEST_F(ControlChannelEndToEndTest, BroadcastReachesEveryConnectedClient) {
       << companion->Output();
   ASSERT_TRUE(WaitForConnect(*companion, IdentityOf(second)))
       << companion->Output();
-  companion->WriteLine("to all");
+  companion->WriteLine("broadcast-hex " + Hex("to all"));
   EXPECT_EQ(first.WaitForExit(), 0) << first.Output();
   EXPECT_EQ(second.WaitForExit(), 0) << second.Output();
   EXPECT_TRUE(companion->WaitForOutput(

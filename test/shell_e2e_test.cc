@@ -1157,3 +1157,84 @@ TEST_F(ShellE2ETest, ExemptNavigationsProceedWhileDisconnected) {
               c.url);
   }
 }
+
+TEST_F(ShellE2ETest, ClosingAWindowTakesItsTabsAndTheSessionGoesOn) {
+  const ShellRun run = RunShell(
+      "extension set connected true\n"
+      "tab new https://a.example/\n"
+      "window new\n"
+      "tab new https://b.example/\n"
+      "window close 0\n"
+      "windows\n"
+      "window new\n"
+      "window close 1\n"
+      "tabs\n"
+      "window close 1\n"
+      "bubble\n"
+      "window close 0\n"
+      "tab new https://c.example/\n"
+      "windows\n"
+      "localstate\n"
+      "quit\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  // Another window goes with its tab; the current one stays current.
+  const base::Value::Dict* other = run.Result("window close", 0);
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->FindBool("closed"), true);
+  EXPECT_EQ(other->FindInt("tabs"), 1);
+  EXPECT_EQ(other->FindInt("bubbles_closed"), 0);
+  EXPECT_EQ(other->FindInt("windows"), 1);
+  EXPECT_EQ(other->FindIntByDottedPath("current.tabs"), 1);
+  const base::Value::List& windows =
+      *run.Result("windows", 0)->FindList("windows");
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].GetDict().FindBool("current"), true);
+
+  // The current window goes: the profile's other window takes its place.
+  const base::Value::Dict* current = run.Result("window close", 1);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->FindInt("tabs"), 0);
+  EXPECT_EQ(current->FindIntByDottedPath("current.window"), 0);
+  const base::Value::List& tabs = *run.Result("tabs")->FindList("tabs");
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(*tabs[0].GetDict().FindString("url"), "https://b.example/");
+
+  // A window that is not there is refused; no bubble is shown.
+  const base::Value::Dict* missing = run.Result("window close", 2);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->FindBool("ok"), false);
+  EXPECT_THAT(*missing->FindString("error"), HasSubstr("no window 1"));
+  EXPECT_EQ(run.Result("bubble")->FindBool("shown"), false);
+
+  // Without a window left the session has no current one, and a new tab
+  // opens a window again.
+  const base::Value::Dict* last = run.Result("window close", 3);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->FindInt("windows"), 0);
+  ASSERT_TRUE(last->Find("current"));
+  EXPECT_TRUE(last->Find("current")->is_none());
+  EXPECT_EQ(*run.Result("tab new", 2)->FindString("url"), "https://c.example/");
+  EXPECT_EQ(run.Result("windows", 1)->FindList("windows")->size(), 1u);
+
+  // Each of local state's update and guest preferences has its value, or is
+  // named as not registered.
+  const base::Value::Dict* local_state = run.Result("localstate");
+  ASSERT_TRUE(local_state);
+  EXPECT_EQ(local_state->FindBool("ok"), true);
+  const base::Value::List* not_registered =
+      local_state->FindList("not_registered");
+  for (const char* name :
+       {"zelk.update_available", "zelk.update_version", "zelk.confirm_update",
+        "profile.browser_guest_enabled"}) {
+    SCOPED_TRACE(name);
+    const base::Value* value = local_state->Find(name);
+    ASSERT_TRUE(value);
+    const bool unregistered =
+        not_registered &&
+        std::find(not_registered->begin(), not_registered->end(),
+                  base::Value(name)) != not_registered->end();
+    EXPECT_EQ(value->is_none(), unregistered);
+  }
+  EXPECT_TRUE(local_state->Find("profile.browser_guest_enabled")->is_bool());
+}

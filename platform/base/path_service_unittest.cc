@@ -126,7 +126,8 @@ TEST(PathServiceTest, ModuleKeysInsideALibraryAnswerTheLibrary) {
     EXPECT_EQ(answer(FILE_MODULE), library.value());
     EXPECT_EQ(answer(DIR_EXE), exe.DirName().value());
     EXPECT_EQ(answer(FILE_EXE), exe.value());
-    dlclose(handle);
+    // Left loaded: the library's path data is leaked on purpose and is only
+    // reachable while the library is mapped.
   }
 }
 

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "base/files/file_enumerator.h"
@@ -214,6 +216,127 @@ std::vector<int> ScopedCompanionReaper::Children() {
     }
   }
   return children;
+}
+
+LiveProcess::LiveProcess(const std::vector<std::string>& argv,
+                         const base::FilePath& output_prefix,
+                         const base::EnvironmentMap& environment)
+    : out_path_(output_prefix.value() + ".out"),
+      err_path_(output_prefix.value() + ".err") {
+  int input[2] = {-1, -1};
+  if (pipe2(input, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe for " << argv[0];
+    return;
+  }
+  const int out = open(out_path_.value().c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open(err_path_.value().c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  base::LaunchOptions options;
+  options.fds_to_remap = {
+      {input[0], STDIN_FILENO}, {out, STDOUT_FILENO}, {err, STDERR_FILENO}};
+  options.environment = environment;
+  process_ = base::LaunchProcess(argv, options);
+  close(input[0]);
+  close(out);
+  close(err);
+  input_fd_ = input[1];
+  EXPECT_TRUE(process_.IsValid()) << "cannot start " << argv[0];
+}
+
+LiveProcess::~LiveProcess() {
+  CloseInput();
+  if (process_.IsValid() && !HasExited()) {
+    ::kill(process_.Pid(), SIGKILL);
+    process_.WaitForExit(nullptr);
+  }
+}
+
+std::string LiveProcess::Output() const {
+  return ReadText(out_path_);
+}
+
+std::string LiveProcess::Errors() const {
+  return ReadText(err_path_);
+}
+
+bool LiveProcess::WriteLine(const std::string& line) {
+  if (input_fd_ < 0) {
+    return false;
+  }
+  // A program that ended must fail the write, not kill the test.
+  signal(SIGPIPE, SIG_IGN);
+  const std::string data = line + "\n";
+  return write(input_fd_, data.data(), data.size()) ==
+         static_cast<ssize_t>(data.size());
+}
+
+void LiveProcess::CloseInput() {
+  if (input_fd_ >= 0) {
+    close(input_fd_);
+  }
+  input_fd_ = -1;
+}
+
+bool LiveProcess::WaitForOutput(const std::regex& pattern,
+                                base::TimeDelta timeout,
+                                bool in_errors) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(timeout.InMilliseconds());
+  for (;;) {
+    // Read the state first: output written just before the exit still counts.
+    const bool ended = HasExited();
+    if (std::regex_search(in_errors ? Errors() : Output(), pattern)) {
+      return true;
+    }
+    if (ended || std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool LiveProcess::WaitForLines(const std::regex& pattern,
+                               size_t count,
+                               base::TimeDelta timeout) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(timeout.InMilliseconds());
+  for (;;) {
+    const bool ended = HasExited();
+    const std::string out = Output();
+    const size_t found = static_cast<size_t>(
+        std::distance(std::sregex_iterator(out.begin(), out.end(), pattern),
+                      std::sregex_iterator()));
+    if (found >= count) {
+      return true;
+    }
+    if (ended || std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool LiveProcess::HasExited() {
+  if (!exited_ && process_.IsValid() &&
+      process_.WaitForExitWithTimeout(base::TimeDelta(), &exit_code_)) {
+    exited_ = true;
+  }
+  return exited_ || !process_.IsValid();
+}
+
+int LiveProcess::WaitForExit(base::TimeDelta timeout) {
+  if (!exited_ && process_.IsValid() &&
+      process_.WaitForExitWithTimeout(timeout, &exit_code_)) {
+    exited_ = true;
+  }
+  return exited_ ? exit_code_ : -2;
+}
+
+void LiveProcess::Signal(int signal) {
+  if (process_.IsValid() && !exited_) {
+    ::kill(process_.Pid(), signal);
+  }
 }
 
 }  // namespace zelk::test

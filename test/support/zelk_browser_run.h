@@ -4,6 +4,7 @@
 #ifndef TEST_SUPPORT_ZELK_BROWSER_RUN_H_
 #define TEST_SUPPORT_ZELK_BROWSER_RUN_H_
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,55 @@ class ScopedCompanionReaper {
 
   // The pids of this process's children now, whatever started them.
   static std::vector<int> Children();
+};
+
+// A program running beside the test (a zelk_browser session driven line by
+// line, the companion, a peer): its standard input is a pipe the test writes
+// to, its standard output and error go to files named after `output_prefix`
+// (".out", ".err"). Killed and reaped when destroyed if still running.
+class LiveProcess {
+ public:
+  LiveProcess(const std::vector<std::string>& argv,
+              const base::FilePath& output_prefix,
+              const base::EnvironmentMap& environment = {});
+  LiveProcess(const LiveProcess&) = delete;
+  LiveProcess& operator=(const LiveProcess&) = delete;
+  ~LiveProcess();
+
+  bool IsValid() const { return process_.IsValid(); }
+  base::ProcessId Pid() const { return process_.Pid(); }
+  std::string Output() const;
+  std::string Errors() const;
+
+  // Writes `line` and a newline to the program's standard input.
+  bool WriteLine(const std::string& line);
+  // Ends the program's standard input.
+  void CloseInput();
+
+  // Waits until standard output (or, with `in_errors`, standard error)
+  // matches `pattern`; false when the program ended or `timeout` passed
+  // first.
+  bool WaitForOutput(const std::regex& pattern,
+                     base::TimeDelta timeout = kSessionTimeout,
+                     bool in_errors = false);
+  // Waits until standard output holds `count` lines matching `pattern`.
+  bool WaitForLines(const std::regex& pattern,
+                    size_t count,
+                    base::TimeDelta timeout = kSessionTimeout);
+
+  // The exit code (-1 after a signal), or -2 when it did not end within
+  // `timeout`.
+  int WaitForExit(base::TimeDelta timeout = kSessionTimeout);
+  bool HasExited();
+  void Signal(int signal);
+
+ private:
+  base::Process process_;
+  base::FilePath out_path_;
+  base::FilePath err_path_;
+  int input_fd_ = -1;
+  bool exited_ = false;
+  int exit_code_ = -1;
 };
 
 }  // namespace zelk::test

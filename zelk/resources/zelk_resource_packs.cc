@@ -3,6 +3,7 @@
 #include "ui/base/resource/resource_bundle.h"
 #include "zelk/grit/zelk_extension_resources.h"
 #include "zelk/grit/zelk_internet_blocked_resources.h"
+#include "zelk/grit/zelk_settings_resources.h"
 #include "zelk/grit/zelk_strings.h"
 
 namespace zelk {
@@ -12,6 +13,8 @@ void AddZelkResourcePacks(ui::ResourceBundle& bundle) {
       {kZelkExtensionResourcesPack, kZelkExtensionResourcesPackSize});
   bundle.AddDataPackFromEntries({kZelkInternetBlockedResourcesPack,
                                  kZelkInternetBlockedResourcesPackSize});
+  bundle.AddDataPackFromEntries(
+      {kZelkSettingsResourcesPack, kZelkSettingsResourcesPackSize});
   bundle.AddLocaleDataPackFromEntries(
       {kZelkLocaleEnPack, kZelkLocaleEnPackSize});
 }

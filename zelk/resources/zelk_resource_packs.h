@@ -11,8 +11,8 @@ class ResourceBundle;
 namespace zelk {
 
 // Adds the built-in extension's files, the blocked page's files and images,
-// and the product's English messages to `bundle`. Adding them again does
-// nothing.
+// the settings page's files and the product's English messages to `bundle`.
+// Adding them again does nothing.
 void AddZelkResourcePacks(ui::ResourceBundle& bundle);
 
 }  // namespace zelk

@@ -159,6 +159,11 @@ bool ReadSymbolicLink(const FilePath& symlink, FilePath* target) {
   return true;
 }
 
+bool IsLink(const FilePath& file_path) {
+  struct stat st;
+  return ::lstat(file_path.value().c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool CopyFile(const FilePath& from_path, const FilePath& to_path) {
   if (from_path.ReferencesParent() || to_path.ReferencesParent()) {
     return false;

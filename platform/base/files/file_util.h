@@ -38,6 +38,8 @@ FilePath MakeAbsoluteFilePath(const FilePath& input);
 bool GetCurrentDirectory(FilePath* path);
 bool SetCurrentDirectory(const FilePath& path);
 bool ReadSymbolicLink(const FilePath& symlink, FilePath* target);
+// True when the path itself is a symbolic link (not what it points to).
+bool IsLink(const FilePath& file_path);
 
 // Copies a regular file's bytes, replacing `to_path`.
 bool CopyFile(const FilePath& from_path, const FilePath& to_path);

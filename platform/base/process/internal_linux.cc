@@ -1,5 +1,7 @@
 #include "base/process/internal_linux.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string_view>
 
 #include "base/files/file_path.h"
-#include "base/files/file_util.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 
@@ -22,6 +23,37 @@ FilePath& ProcRoot() {
 
 FilePath ProcPath(ProcessId pid, const char* entry) {
   return ProcRoot().Append(NumberToString(pid)).Append(entry);
+}
+
+// Reads a small /proc file whole. The files report a size of 0, so it reads
+// to the end, a page at a time, into a buffer of its own: the watchdog walks
+// every process of the machine, and a general file reader's large chunks
+// would cost more than the kernel's answer.
+bool ReadProcFile(ProcessId pid, const char* entry, std::string* contents) {
+  const int fd =
+      ::open(ProcPath(pid, entry).value().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  contents->clear();
+  char buffer[4096];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      ok = false;
+      break;
+    }
+    if (n == 0) {
+      break;
+    }
+    contents->append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -66,13 +98,12 @@ bool ParseProcStat(const std::string& contents, ProcStat* stat) {
 
 bool ReadProcStat(ProcessId pid, ProcStat* stat) {
   std::string contents;
-  return ReadFileToString(ProcPath(pid, "stat"), &contents) &&
-         ParseProcStat(contents, stat);
+  return ReadProcFile(pid, "stat", &contents) && ParseProcStat(contents, stat);
 }
 
 bool ReadProcEffectiveUid(ProcessId pid, uid_t* uid) {
   std::string contents;
-  if (!ReadFileToString(ProcPath(pid, "status"), &contents)) {
+  if (!ReadProcFile(pid, "status", &contents)) {
     return false;
   }
   // "Uid:\t<real>\t<effective>\t<saved>\t<filesystem>"
@@ -112,7 +143,7 @@ bool ReadProcExe(ProcessId pid, FilePath* exe) {
 
 bool ReadProcCmdline(ProcessId pid, std::vector<std::string>* args) {
   std::string contents;
-  if (!ReadFileToString(ProcPath(pid, "cmdline"), &contents)) {
+  if (!ReadProcFile(pid, "cmdline", &contents)) {
     return false;
   }
   args->clear();

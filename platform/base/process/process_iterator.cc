@@ -39,6 +39,10 @@ ProcessIterator::ProcessEntries ProcessIterator::Snapshot() {
   return found;
 }
 
+bool ProcessIterator::MayInclude(const std::string& /*exe_file*/) const {
+  return true;
+}
+
 bool ProcessIterator::IncludeEntry() {
   return !filter_ || filter_->Includes(entry_);
 }
@@ -53,17 +57,28 @@ bool ProcessIterator::CheckForNextProcess() {
       continue;  // Not a process folder.
     }
     // A process may end at any point; whatever cannot be read is passed over.
-    internal::ProcStat stat;
-    std::vector<std::string> args;
-    uid_t uid = 0;
-    if (!internal::ReadProcStat(pid, &stat) || stat.state == 'Z' ||
-        !internal::ReadProcCmdline(pid, &args) || args.empty() ||
-        !internal::ReadProcEffectiveUid(pid, &uid)) {
+    // The executable's name comes first and alone decides most processes, so
+    // a walk of the whole machine reads little more than one link for each.
+    FilePath exe;
+    const bool exe_known = internal::ReadProcExe(pid, &exe);
+    if (exe_known && !MayInclude(exe.BaseName().value())) {
       continue;
     }
-    FilePath exe;
-    if (!internal::ReadProcExe(pid, &exe)) {
+    std::vector<std::string> args;
+    if (!internal::ReadProcCmdline(pid, &args) || args.empty()) {
+      continue;
+    }
+    if (!exe_known) {
       exe = FilePath(args[0]);
+      if (!MayInclude(exe.BaseName().value())) {
+        continue;
+      }
+    }
+    internal::ProcStat stat;
+    uid_t uid = 0;
+    if (!internal::ReadProcStat(pid, &stat) || stat.state == 'Z' ||
+        !internal::ReadProcEffectiveUid(pid, &uid)) {
+      continue;
     }
     entry_.pid_ = pid;
     entry_.ppid_ = stat.ppid;
@@ -84,6 +99,10 @@ NamedProcessIterator::NamedProcessIterator(
       uid_(::geteuid()) {}
 
 NamedProcessIterator::~NamedProcessIterator() = default;
+
+bool NamedProcessIterator::MayInclude(const std::string& exe_file) const {
+  return exe_file == executable_name_;
+}
 
 bool NamedProcessIterator::IncludeEntry() {
   return entry().uid_ == uid_ && executable_name_ == entry().exe_file() &&

@@ -73,6 +73,9 @@ class ProcessIterator {
 
  protected:
   virtual bool IncludeEntry();
+  // Whether a process whose executable's name is `exe_file` can be included
+  // at all; asked before the process's other files are read.
+  virtual bool MayInclude(const std::string& exe_file) const;
   const ProcessEntry& entry() const { return entry_; }
 
  private:
@@ -93,6 +96,7 @@ class NamedProcessIterator : public ProcessIterator {
 
  protected:
   bool IncludeEntry() override;
+  bool MayInclude(const std::string& exe_file) const override;
 
  private:
   FilePath::StringType executable_name_;

@@ -73,4 +73,21 @@ bool ChromeComponentExtensionResourceManager::IsComponentExtensionResource(
   return true;
 }
 
+std::vector<std::pair<base::FilePath, int>>
+ChromeComponentExtensionResourceManager::GetComponentExtensionResources(
+    const base::FilePath& extension_path) const {
+  std::vector<std::pair<base::FilePath, int>> files;
+  if (extension_path.empty()) {
+    return files;
+  }
+  const std::string prefix = extension_path.value() + "/";
+  for (const auto& [path, id] : data_->path_to_resource_id()) {
+    if (path.value().starts_with(prefix)) {
+      files.emplace_back(base::FilePath(path.value().substr(prefix.size())),
+                         id);
+    }
+  }
+  return files;
+}
+
 }  // namespace extensions

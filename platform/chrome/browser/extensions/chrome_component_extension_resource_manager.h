@@ -35,6 +35,8 @@ class ChromeComponentExtensionResourceManager
   bool IsComponentExtensionResource(const base::FilePath& extension_path,
                                     const base::FilePath& resource_path,
                                     int* resource_id) const override;
+  std::vector<std::pair<base::FilePath, int>> GetComponentExtensionResources(
+      const base::FilePath& extension_path) const override;
 
  private:
   class Data;

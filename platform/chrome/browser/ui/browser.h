@@ -68,6 +68,10 @@ class Browser {
   Type type() const { return type_; }
   bool is_type_normal() const { return type_ == TYPE_NORMAL; }
   TabStripModel* tab_strip_model() const { return tab_strip_model_.get(); }
+  // The window in which WebUI pages that this window asks for open: the
+  // window itself (the platform redirects only picture-in-picture windows,
+  // which the stand-in has none of).
+  Browser* GetBrowserForOpeningWebUi() { return this; }
   chrome::BrowserCommandController* command_controller() const {
     return command_controller_.get();
   }

@@ -7,6 +7,7 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_commands.h"
+#include "chrome/browser/ui/chrome_pages.h"
 #include "components/policy/core/common/policy_pref_names.h"
 
 namespace chrome {
@@ -51,6 +52,20 @@ void BrowserCommandController::ExecuteCommandWithDisposition(int id) {
     case IDC_NEW_INCOGNITO_WINDOW:
       NewIncognitoWindow(profile());
       break;
+    case IDC_OPTIONS:
+      ShowSettings(browser_->GetBrowserForOpeningWebUi());
+      break;
+    case IDC_HELP_PAGE_VIA_KEYBOARD:
+      ShowHelp(browser_, HELP_SOURCE_KEYBOARD);
+      break;
+    case IDC_HELP_PAGE_VIA_MENU:
+      ShowHelp(browser_, HELP_SOURCE_MENU);
+      break;
+    // Zelk: the app menu's Support item opens the settings page's support
+    // information, in the window settings open in.
+    case IDC_SUPPORT_MENU:
+      ShowSettingsSubPage(browser_->GetBrowserForOpeningWebUi(), "support");
+      break;
     default:
       break;
   }
@@ -66,6 +81,12 @@ Profile* BrowserCommandController::profile() const {
 }
 
 void BrowserCommandController::InitCommandState() {
+  command_updater_.UpdateCommandEnabled(IDC_OPTIONS, true);
+  command_updater_.UpdateCommandEnabled(IDC_HELP_PAGE_VIA_KEYBOARD, true);
+  command_updater_.UpdateCommandEnabled(IDC_HELP_PAGE_VIA_MENU, true);
+  // Zelk: the Support command is enabled in every window, whatever its type
+  // or profile, and stays so.
+  command_updater_.UpdateCommandEnabled(IDC_SUPPORT_MENU, true);
   UpdateCommandsForIncognitoAvailability();
   UpdateCommandsForDevTools();
 }

@@ -1,8 +1,8 @@
 // Mirrors the platform's chrome::BrowserCommandController: the enabled state
 // of one browser window's commands, kept up to date as the profile's
 // preferences change, and carrying the enabled ones out. Left out: every
-// command family but the new-window ones and the developer-tools ones, and the
-// fullscreen updates.
+// command family but the new-window ones, the developer-tools ones, settings
+// and the help pages, and the fullscreen updates.
 #ifndef CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 #define CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 

@@ -1,6 +1,7 @@
 #include "chrome/browser/ui/chrome_pages.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "base/logging.h"
@@ -20,6 +21,7 @@ namespace chrome {
 namespace {
 
 constexpr char kNewTabPageURL[] = "chrome://newtab/";
+constexpr char kSettingsURL[] = "chrome://settings/";
 
 // The platform's help pages, one for each entry point.
 constexpr const char* kHelpPages[] = {
@@ -57,6 +59,17 @@ void ShowHelpImpl(Browser* browser, Profile* profile, HelpSource source) {
   ShowSingletonTab(tabbed, url);
 }
 
+// A tabbed window of `profile`: the last active one, or a new one.
+Browser* FindOrCreateTabbedBrowser(Profile* profile) {
+  for (Browser* open :
+       BrowserList::GetInstance()->browsers_ordered_by_activation()) {
+    if (open->profile() == profile && open->is_type_normal()) {
+      return open;
+    }
+  }
+  return Browser::Create(Browser::CreateParams(profile, true));
+}
+
 }  // namespace
 
 GURL GetHelpPageURL(HelpSource source) {
@@ -76,6 +89,50 @@ void ShowHelpForProfile(Profile* profile, HelpSource source) {
     return;
   }
   ShowHelpImpl(nullptr, profile, source);
+}
+
+GURL GetSettingsUrl(std::string_view sub_page) {
+  return GURL(std::string(kSettingsURL) + std::string(sub_page));
+}
+
+void ShowSettings(Browser* browser) {
+  ShowSettingsSubPage(browser, "");
+}
+
+void ShowSettingsSubPage(Browser* browser, std::string_view sub_page) {
+  ShowSettingsSubPageInTabbedBrowser(browser, sub_page);
+}
+
+void ShowSettingsSubPageInTabbedBrowser(Browser* browser,
+                                        std::string_view sub_page) {
+  CHECK(browser);
+  base::RecordAction(base::UserMetricsAction("ShowOptions"));
+  // The command may come from a window without a tab strip of its own (an
+  // app or a popup): settings open in a tabbed window of the profile.
+  Browser* tabbed = browser->is_type_normal()
+                        ? browser
+                        : FindOrCreateTabbedBrowser(browser->profile());
+  if (!tabbed) {
+    return;
+  }
+  const GURL url = GetSettingsUrl(sub_page);
+  TabStripModel* tabs = tabbed->tab_strip_model();
+  // One settings tab a window: one that shows any of its pages goes to this
+  // one.
+  for (int i = 0; i < tabs->count(); ++i) {
+    content::WebContents* contents = tabs->GetWebContentsAt(i);
+    if (contents->GetLastCommittedURL().GetWithEmptyPath() ==
+        url.GetWithEmptyPath()) {
+      tabs->ActivateTabAt(i);
+      if (contents->GetLastCommittedURL() != url) {
+        content::NavigationController::LoadURLParams load(url);
+        load.transition_type = ui::PAGE_TRANSITION_AUTO_BOOKMARK;
+        contents->GetController().LoadURLWithParams(load);
+      }
+      return;
+    }
+  }
+  ShowSingletonTab(tabbed, url);
 }
 
 int ShowSingletonTab(Browser* browser, const GURL& url) {

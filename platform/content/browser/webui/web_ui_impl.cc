@@ -17,9 +17,10 @@ WebUIImpl::WebUIImpl(WebContentsImpl* web_contents,
     : web_contents_(web_contents), frame_host_(frame_host) {}
 
 WebUIImpl::~WebUIImpl() {
-  // The page goes first, then the controller, which may still reach the
-  // handlers as it ends.
+  // The page goes first, then the handlers hear that its script is gone, then
+  // the controller, which may still reach the handlers as it ends.
   page_.reset();
+  DisallowJavascriptOnAllHandlers();
   controller_.reset();
   handlers_.clear();
 }
@@ -36,6 +37,12 @@ void WebUIImpl::DidCommit() {
 void WebUIImpl::DidFinishLoad() {
   if (page_ && CanCallJavascript()) {
     page_->DidLoad();
+  }
+}
+
+void WebUIImpl::DisallowJavascriptOnAllHandlers() {
+  for (const std::unique_ptr<WebUIMessageHandler>& handler : handlers_) {
+    handler->DisallowJavascript();
   }
 }
 

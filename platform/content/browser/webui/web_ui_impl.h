@@ -1,7 +1,9 @@
 // Mirrors the platform's content::WebUIImpl: the WebUI of one committed WebUI
 // document, owned by its frame. It delivers the page's messages, calls the
 // page's functions through the frame, and owns the page's stand-in script
-// player (WebUIPageStandIn) when one is registered for its host.
+// player (WebUIPageStandIn) when one is registered for its host. When the
+// document goes (another one commits, the tab closes) its handlers' script
+// calls are disallowed before they are destroyed.
 #ifndef CONTENT_BROWSER_WEBUI_WEB_UI_IMPL_H_
 #define CONTENT_BROWSER_WEBUI_WEB_UI_IMPL_H_
 
@@ -32,6 +34,9 @@ class WebUIImpl : public WebUI {
   void DidCommit();
   // The page's document finished loading.
   void DidFinishLoad();
+  // The page's script is gone (the document is leaving): no handler may call
+  // into it any more, and each that could hears OnJavascriptDisallowed.
+  void DisallowJavascriptOnAllHandlers();
 
   // WebUI:
   WebContents* GetWebContents() override;

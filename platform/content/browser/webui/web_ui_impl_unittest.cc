@@ -423,11 +423,20 @@ class InfoHandler : public WebUIMessageHandler {
                                        base::Unretained(this)));
   }
   void OnJavascriptAllowed() override { ++allowed_; }
+  void OnJavascriptDisallowed() override {
+    ++disallowed_;
+    if (disallowed_count_) {
+      ++*disallowed_count_;
+    }
+  }
 
   void Fire() {
     FireWebUIListener("info-changed", base::Value::Dict().Set("n", 2));
   }
   int allowed() const { return allowed_; }
+  int disallowed() const { return disallowed_; }
+  // Counts past the handler's own end.
+  void set_disallowed_count(int* count) { disallowed_count_ = count; }
 
  private:
   void HandleGetInfo(const base::Value::List& args) {
@@ -438,6 +447,8 @@ class InfoHandler : public WebUIMessageHandler {
   }
 
   int allowed_ = 0;
+  int disallowed_ = 0;
+  int* disallowed_count_ = nullptr;
 };
 
 TEST_F(WebUIImplTest, MessageHandlersAnswerThroughThePlatformsPageFunctions) {
@@ -462,6 +473,29 @@ TEST_F(WebUIImplTest, MessageHandlersAnswerThroughThePlatformsPageFunctions) {
                           u"cr.webUIResponse(\"cb-1\",false,\"no\");",
                           u"cr.webUIListenerCallback(\"info-changed\","
                           u"{\"n\":2});"));
+}
+
+TEST_F(WebUIImplTest, LeavingThePageDisallowsScriptOnceOnAllowedHandlers) {
+  Commit("chrome://test-page/");
+  WebUI* web_ui = tab_->GetWebUI();
+  auto asked = std::make_unique<InfoHandler>();
+  auto silent = std::make_unique<InfoHandler>();
+  int asked_disallowed = 0;
+  int silent_disallowed = 0;
+  asked->set_disallowed_count(&asked_disallowed);
+  silent->set_disallowed_count(&silent_disallowed);
+  web_ui->AddMessageHandler(std::move(asked));
+  web_ui->AddMessageHandler(std::move(silent));
+  base::Value::List args;
+  args.Append("cb-1");
+  web_ui->ProcessWebUIMessage(GURL("chrome://test-page/"), "getInfo",
+                              std::move(args));
+
+  // Another document commits: the old page's handlers go, and only the one
+  // that could call into the page hears that it no longer can.
+  Commit("chrome://test-page/other");
+  EXPECT_EQ(asked_disallowed, 1);
+  EXPECT_EQ(silent_disallowed, 0);
 }
 
 }  // namespace

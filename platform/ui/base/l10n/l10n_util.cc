@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/check.h"
 #include "base/strings/utf_string_conversions.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -53,6 +54,15 @@ std::u16string GetStringFUTF16(int message_id, std::u16string_view a) {
 
 std::string GetStringFUTF8(int message_id, std::u16string_view a) {
   return base::UTF16ToUTF8(GetStringFUTF16(message_id, a));
+}
+
+std::u16string GetStringFUTF16(int message_id,
+                               const std::vector<std::u16string>& replacements,
+                               std::vector<size_t>* offsets) {
+  CHECK(!offsets) << "the stand-in computes no placeholder offsets";
+  std::vector<std::u16string_view> views(replacements.begin(),
+                                         replacements.end());
+  return ReplacePlaceholders(GetStringUTF16(message_id), views);
 }
 
 }  // namespace l10n_util

@@ -14,6 +14,7 @@ const ui::DataPackEntry kMessages[] = {
     {3, "Costs $$5, not $2 or $x; ends with $"},
     {4, "No placeholder"},
     {5, "Caf\xc3\xa9 $1"},
+    {6, "Version $1$2 ($3) $4 $5"},
 };
 
 class L10nUtilTest : public testing::Test {
@@ -50,6 +51,14 @@ TEST_F(L10nUtilTest, PlainMessagesAndMissingOnes) {
   EXPECT_EQ(GetStringUTF16(5), u"Caf\u00e9 $1");
   EXPECT_EQ(GetStringUTF8(999), "");
   EXPECT_EQ(GetStringFUTF16(999, u"a"), u"");
+}
+
+TEST_F(L10nUtilTest, FormatsSeveralPlaceholdersInTheirOrder) {
+  EXPECT_EQ(
+      GetStringFUTF16(6, {u"1.0", u"", u"Official", u"stable", u"$1"}, nullptr),
+      u"Version 1.0 (Official) stable $1");
+  // Fewer replacements than placeholders: the rest are dropped.
+  EXPECT_EQ(GetStringFUTF16(6, {u"1.0"}, nullptr), u"Version 1.0 ()  ");
 }
 
 }  // namespace
