@@ -25,6 +25,7 @@
 #include "base/values.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "test/support/zelk_browser_run.h"
 #include "zelk/devtools_password.h"
 
 namespace {
@@ -74,9 +75,11 @@ class Browser {
     CHECK_EQ(pipe2(out, O_CLOEXEC), 0);
     const int err = open(err_path.value().c_str(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // From a launcher folder without the companion, as the shared runner's.
     std::vector<std::string> argv = {
-        ZELK_BROWSER_PATH, "--json",
-        "--user-data-dir=" + user_data_dir.value()};
+        zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH,
+                                     base::FilePath(err_path.value() + ".run")),
+        "--json", "--user-data-dir=" + user_data_dir.value()};
     argv.insert(argv.end(), switches.begin(), switches.end());
     base::LaunchOptions options;
     options.fds_to_remap = {

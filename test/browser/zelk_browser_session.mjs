@@ -2,17 +2,39 @@
 // commands written to its standard input one at a time, each answered by its result line; the
 // events it prints meanwhile are kept. quit() ends the session and hands back the product log.
 import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {chmodSync, copyFileSync, existsSync, linkSync, mkdtempSync, readFileSync, realpathSync,
+  rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join} from 'node:path';
+import {basename, dirname, join} from 'node:path';
 import {createInterface} from 'node:readline';
 
 // Generous: a loaded machine under a sanitizer starts slowly.
 const COMMAND_TIMEOUT_MS = 60_000;
 
+// A launcher whose folder holds the companion runs as a copy inside `dir`, beside a hard link to
+// the framework library (the module directory resolves symbolic links), so the session's control
+// thread finds no companion to launch and leave running.
+function isolatedLauncher(binary, dir) {
+  const launcher = realpathSync(binary);
+  const buildDir = dirname(launcher);
+  if (!existsSync(join(buildDir, 'browser-control'))) return binary;
+  const copy = join(dir, basename(launcher));
+  copyFileSync(launcher, copy);
+  chmodSync(copy, 0o755);
+  const framework = 'libzelk_browser_framework.so';
+  try {
+    linkSync(join(buildDir, framework), join(dir, framework));
+  } catch {
+    copyFileSync(join(buildDir, framework), join(dir, framework));
+  }
+  return copy;
+}
+
 export async function startZelkBrowser(binary) {
   const userDataDir = mkdtempSync(join(tmpdir(), 'zelk-browser-session-'));
-  const child = spawn(binary, ['--json', `--user-data-dir=${userDataDir}`],
+  const launcherDir = mkdtempSync(join(tmpdir(), 'zelk-browser-launcher-'));
+  const child = spawn(isolatedLauncher(binary, launcherDir),
+                      ['--json', `--user-data-dir=${userDataDir}`],
                       {stdio: ['pipe', 'pipe', 'pipe']});
   const lines = [];
   let stderr = '';
@@ -95,11 +117,15 @@ export async function startZelkBrowser(binary) {
         // No log is checked by the caller as an empty one.
       }
       rmSync(userDataDir, {recursive: true, force: true});
+      rmSync(launcherDir, {recursive: true, force: true});
       return {code, signal, log, stderr};
     },
     kill() {
       if (!exited) child.kill('SIGKILL');
-      return exit.then(() => rmSync(userDataDir, {recursive: true, force: true}));
+      return exit.then(() => {
+        rmSync(userDataDir, {recursive: true, force: true});
+        rmSync(launcherDir, {recursive: true, force: true});
+      });
     },
   };
 }
