@@ -23,6 +23,7 @@
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/test/browser_task_environment.h"
+#include "google/protobuf/stubs/logging.h"
 #include "zelk/auto_update_thread.h"
 #include "zelk/pref_names.h"
 #include "zelk/proto/control_messages.pb.h"
@@ -37,6 +38,8 @@ void NoCleanup() {}
 struct Environment {
   Environment() {
     logging::SetMinLogLevel(logging::LOGGING_FATAL);
+    // The runtime's own line for each string that is no UTF-8.
+    google::protobuf::SetLogHandler(nullptr);
     CHECK(proc_dir.CreateUniqueTempDir());
     CHECK(module_dir.CreateUniqueTempDir());
     proc_root = std::make_unique<base::internal::ScopedProcRootForTesting>(

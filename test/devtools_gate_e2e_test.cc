@@ -75,9 +75,11 @@ class Browser {
     CHECK_EQ(pipe2(out, O_CLOEXEC), 0);
     const int err = open(err_path.value().c_str(),
                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // From a launcher folder without the companion, as the shared runner's.
     std::vector<std::string> argv = {
-        zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH, err_path), "--json",
-        "--user-data-dir=" + user_data_dir.value()};
+        zelk::test::IsolatedLauncher(ZELK_BROWSER_PATH,
+                                     base::FilePath(err_path.value() + ".run")),
+        "--json", "--user-data-dir=" + user_data_dir.value()};
     argv.insert(argv.end(), switches.begin(), switches.end());
     base::LaunchOptions options;
     options.fds_to_remap = {

@@ -61,7 +61,7 @@ PrefService* LocalState() {
   return g_browser_process ? g_browser_process->local_state() : nullptr;
 }
 
-// The text of a extension-data entry when it is a non-empty text.
+// The value of an extension-data entry when it is a non-empty text.
 const std::string* NonEmptyText(const base::Value::Dict& data,
                                 const char* key) {
   const std::string* text = data.FindString(key);

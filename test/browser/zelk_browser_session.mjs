@@ -2,7 +2,8 @@
 // commands written to its standard input one at a time, each answered by its result line; the
 // events it prints meanwhile are kept. quit() ends the session and hands back the product log.
 import {spawn} from 'node:child_process';
-import {copyFileSync, existsSync, linkSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {chmodSync, copyFileSync, existsSync, linkSync, mkdtempSync, readFileSync, realpathSync,
+  rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {basename, dirname, join} from 'node:path';
 import {createInterface} from 'node:readline';
@@ -10,23 +11,23 @@ import {createInterface} from 'node:readline';
 // Generous: a loaded machine under a sanitizer starts slowly.
 const COMMAND_TIMEOUT_MS = 60_000;
 
-const FRAMEWORK = 'libzelk_browser_framework.so';
-
-// The session's control thread launches the companion found beside the framework library and
-// leaves it running; in the build folder that is the real companion on the default port. So the
-// launcher runs as a copy in a folder of its own, beside a hard link to the library (the module
-// directory resolves symbolic links): that folder has no companion.
-function isolatedLauncher(binary, folder) {
-  const framework = join(dirname(binary), FRAMEWORK);
-  if (!existsSync(framework)) return binary;
-  const launcher = join(folder, basename(binary));
-  copyFileSync(binary, launcher);
+// A launcher whose folder holds the companion runs as a copy inside `dir`, beside a hard link to
+// the framework library (the module directory resolves symbolic links), so the session's control
+// thread finds no companion to launch and leave running.
+function isolatedLauncher(binary, dir) {
+  const launcher = realpathSync(binary);
+  const buildDir = dirname(launcher);
+  if (!existsSync(join(buildDir, 'browser-control'))) return binary;
+  const copy = join(dir, basename(launcher));
+  copyFileSync(launcher, copy);
+  chmodSync(copy, 0o755);
+  const framework = 'libzelk_browser_framework.so';
   try {
-    linkSync(framework, join(folder, FRAMEWORK));
+    linkSync(join(buildDir, framework), join(dir, framework));
   } catch {
-    copyFileSync(framework, join(folder, FRAMEWORK));  // another file system than the build's
+    copyFileSync(join(buildDir, framework), join(dir, framework));
   }
-  return launcher;
+  return copy;
 }
 
 export async function startZelkBrowser(binary) {
