@@ -51,7 +51,9 @@ TEST_F(ControlCommandsE2ETest, ControlThreadRunsAndTakesTheInstallRequest) {
       Run("control state\n"
           "control tick watchdog\n"
           "control tick report\n"
-          "about install-update\n"
+          "settings open help\n"
+          "settings send installZelkUpdate []\n"
+          "localstate\n"
           "control state\n"
           "pref get profile.browser_guest_enabled\n",
           "session");
@@ -69,10 +71,12 @@ TEST_F(ControlCommandsE2ETest, ControlThreadRunsAndTakesTheInstallRequest) {
   ASSERT_TRUE(tick);
   EXPECT_EQ(*tick->FindString("timer"), "report");
   // The observer resets the request at once.
-  const base::Value::Dict* install = run.Result("about install-update");
+  const base::Value::Dict* install = run.Result("settings send");
   ASSERT_TRUE(install);
   EXPECT_EQ(install->FindBool("ok"), true);
-  EXPECT_EQ(install->FindBool("confirm_update"), false);
+  const base::Value::Dict* local_state = run.Result("localstate");
+  ASSERT_TRUE(local_state);
+  EXPECT_EQ(local_state->FindBool("zelk.confirm_update"), false);
   const base::Value::Dict* guest = run.Result("pref get");
   ASSERT_TRUE(guest);
   EXPECT_EQ(guest->FindBool("value"), false);

@@ -10,8 +10,10 @@ import {createInterface} from 'node:readline';
 // Generous: a loaded machine under a sanitizer starts slowly.
 const COMMAND_TIMEOUT_MS = 60_000;
 
-export async function startZelkBrowser(binary) {
-  const userDataDir = mkdtempSync(join(tmpdir(), 'zelk-browser-session-'));
+// `userDataPrefix` starts the name of the user data directory (a test may want one that reads as
+// markup).
+export async function startZelkBrowser(binary, {userDataPrefix = 'zelk-browser-session-'} = {}) {
+  const userDataDir = mkdtempSync(join(tmpdir(), userDataPrefix));
   const child = spawn(binary, ['--json', `--user-data-dir=${userDataDir}`],
                       {stdio: ['pipe', 'pipe', 'pipe']});
   const lines = [];
@@ -79,6 +81,7 @@ export async function startZelkBrowser(binary) {
   return {
     command,
     ok,
+    userDataDir,
     // The events named `name` printed so far.
     events: (name) => lines.filter((line) => line.event === name),
     // Ends the session ("quit", then the end of input) and reads the product log.
