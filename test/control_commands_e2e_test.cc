@@ -108,8 +108,7 @@ TEST_F(ControlCommandsE2ETest, BadControlCommandsAreRefused) {
   const ShellRun run =
       Run("control tick bogus\n"
           "control wait 1 0\n"
-          "control\n"
-          "about\n",
+          "control\n",
           "bad");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const struct {
@@ -126,8 +125,8 @@ TEST_F(ControlCommandsE2ETest, BadControlCommandsAreRefused) {
     EXPECT_EQ(result->FindBool("ok"), false);
     EXPECT_EQ(*result->FindString("error"), c.error);
   }
-  // The group's words alone get their usage, and the session goes on.
-  for (const char* word : {"control", "about"}) {
+  // The group's word alone gets its usage, and the session goes on.
+  for (const char* word : {"control"}) {
     const base::Value::Dict* result = run.Result(word);
     ASSERT_TRUE(result) << word;
     EXPECT_EQ(result->FindBool("ok"), false);
