@@ -510,14 +510,17 @@ test('About section: collected logs under a hostile path, and the update notice'
     assert.equal((await shownAbout(page)).version, `Version ${version}`);
     assert.ok(log.warnings.length - warnings >= 5, log.warnings.join('\n'));
 
-    // The install button sends the request; the browser answers nothing and sets the preference.
+    // The install button sends the request; the browser answers nothing and sets the preference,
+    // which the control thread resets as it sends the confirmation.
     await page.click('#update-install');
     await answered(page, 4);
-    assert.deepEqual(answers[3].replies, []);
+    assert.deepEqual(answers.at(-1).replies, []);
+    assert.equal(answers.length, 3);
     assert.deepEqual((await sent(page)).at(-1), ['installZelkUpdate', []]);
     assert.equal((await shownAbout(page)).requested, true);
     await screenshot(page, 'about-update-requested');
-    assert.equal((await session.ok('pref get zelk.confirm_update')).value, true);
+    // The control thread took the request at once and set it back.
+    assert.equal((await session.ok('pref get zelk.confirm_update')).value, false);
     await expectClean(page, log, 'about_product');
   } catch (error) {
     // The engine may still be writing into the folder as it goes.
@@ -528,4 +531,6 @@ test('About section: collected logs under a hostile path, and the update notice'
   }
   const browserLog = await finish(session);
   assert.ok(browserLog.includes('User requested Zelk update installation'), browserLog);
+  assert.ok(browserLog.includes('Confirm update pref changed to true, triggering update'),
+            browserLog);
 });
