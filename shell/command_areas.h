@@ -70,7 +70,7 @@ void RegisterCertificateCommands(CommandTable& table);
 void RegisterExtensionLogsCommands(CommandTable& table);
 // logs collect, logs fetch (logs_commands.cc).
 void RegisterLogsCommands(CommandTable& table);
-// control state|tick|wait, about install-update (control_commands.cc).
+// control state|tick|wait (control_commands.cc).
 void RegisterControlCommands(CommandTable& table);
 // run, wait, help, quit (session_commands.cc).
 void RegisterSessionCommands(CommandTable& table);

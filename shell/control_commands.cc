@@ -1,6 +1,6 @@
 // The control thread's commands: its state, running one of its timers' tasks
-// now, waiting for the companion's announcements, and the About page's install
-// request.
+// now, and waiting for the companion's announcements. (The About page's
+// install request is the settings page's "installZelkUpdate".)
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,8 +14,6 @@
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "base/values.h"
-#include "chrome/browser/browser_process.h"
-#include "components/prefs/pref_service.h"
 #include "content/public/browser/browser_thread.h"
 #include "shell/browser_idle.h"
 #include "shell/browser_session.h"
@@ -24,7 +22,6 @@
 #include "shell/shell_output.h"
 #include "shell/wait_for_answer.h"
 #include "zelk/auto_update_thread.h"
-#include "zelk/pref_names.h"
 
 namespace zelk::shell {
 namespace {
@@ -146,20 +143,6 @@ void ControlWait(BrowserSession& session, const Command& command) {
   session.output().PrintResult(command.name, std::move(fields));
 }
 
-void AboutInstallUpdate(BrowserSession& session, const Command& command) {
-  PrefService* local_state = g_browser_process->local_state();
-  if (!local_state) {
-    session.output().PrintError(command.name, "no local state");
-    return;
-  }
-  // As the About page's "installZelkUpdate" does.
-  local_state->SetBoolean(zelk::prefs::kConfirmUpdate, true);
-  base::Value::Dict fields;
-  fields.Set("confirm_update",
-             local_state->GetBoolean(zelk::prefs::kConfirmUpdate));
-  session.output().PrintResult(command.name, std::move(fields));
-}
-
 }  // namespace
 
 void RegisterControlCommands(CommandTable& table) {
@@ -188,12 +171,6 @@ void RegisterControlCommands(CommandTable& table) {
       .help = "waits until N announcements of the companion have been "
               "handled on the UI thread since start",
       .handler = &ControlWait,
-  });
-  table.Add({
-      .name = "about install-update",
-      .help = "the About page's install request: \"zelk.confirm_update\" "
-              "true in local state",
-      .handler = &AboutInstallUpdate,
   });
 }
 

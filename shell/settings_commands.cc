@@ -1,6 +1,7 @@
 // The settings page and the browser's commands: "settings open [SUBPAGE]",
-// "settings send MESSAGE JSON_ARGS", "settings source [PATH]", "settings
-// close", "version" and "command N". The shell has no renderer, so each
+// "settings send MESSAGE JSON_ARGS", "settings request MESSAGE JSON_ARGS" (a
+// send that waits for its reply), "settings source [PATH]", "settings close",
+// "version" and "command N". The shell has no renderer, so each
 // settings page gets a stand-in of its script that sends the page's messages as
 // the page would and hears every page function the browser calls: during
 // "settings send" they are the command's result, at other times a
@@ -18,9 +19,12 @@
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/no_destructor.h"
+#include "base/run_loop.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/timer/timer.h"
 #include "base/values.h"
+#include "chrome/browser/platform_util.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_command_controller.h"
@@ -39,6 +43,7 @@
 #include "shell/command_parser.h"
 #include "shell/session_tab.h"
 #include "shell/shell_output.h"
+#include "shell/wait_for_answer.h"
 #include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
@@ -49,6 +54,17 @@ constexpr char kSettingsHost[] = "settings";
 constexpr char kSettingsURL[] = "chrome://settings/";
 constexpr char kVersionURL[] = "chrome://version/";
 constexpr char kDataPrefix[] = "loadTimeData.data = ";
+
+// What the browser asked the file manager to show since the last look (these
+// machines have no file manager: the request is only recorded).
+base::Value::List TakeShownInFolder() {
+  base::Value::List shown;
+  for (const platform_util::ShownItem& item :
+       platform_util::TakeShownItemsForTesting()) {
+    shown.Append(item.path.value());
+  }
+  return shown;
+}
 
 // A page function call as the output shows it: a reply, an event, or another
 // call.
@@ -93,12 +109,30 @@ class SettingsPageStandIn : public content::WebUIPageStandIn {
 
   // chrome.send(message, args), as the page's script sends it; what the
   // browser calls in the page until the browser is idle is the answer.
+  // With `await_reply`, a first argument that is text is a callback id whose
+  // reply is waited for (at most kAnswerTimeout) when the browser answers it
+  // in a later task.
   base::Value::List SendAndCollect(std::string_view message,
-                                   base::Value::List args) {
+                                   base::Value::List args,
+                                   bool await_reply) {
     collecting_ = true;
     collected_ = base::Value::List();
+    awaited_.reset();
+    if (await_reply && !args.empty() && args[0].is_string()) {
+      awaited_ = args[0].GetString();
+    }
     Send(message, std::move(args));
     RunBrowserUntilIdle();
+    if (awaited_) {
+      base::RunLoop run_loop;
+      quit_ = run_loop.QuitClosure();
+      base::OneShotTimer timeout;
+      timeout.Start(FROM_HERE, kAnswerTimeout, run_loop.QuitClosure());
+      run_loop.Run();
+      quit_.Reset();
+      awaited_.reset();
+      RunBrowserUntilIdle();
+    }
     collecting_ = false;
     return std::move(collected_);
   }
@@ -108,10 +142,22 @@ class SettingsPageStandIn : public content::WebUIPageStandIn {
                                   const base::Value::List& args) override {
     base::Value::Dict call = DescribeCall(function_name, args);
     if (collecting_) {
+      const std::string* id = call.FindString("callback_id");
+      const bool awaited = awaited_ && id && *id == *awaited_;
       collected_.Append(std::move(call));
+      if (awaited) {
+        awaited_.reset();
+        if (quit_) {
+          std::move(quit_).Run();
+        }
+      }
       return;
     }
     call.Set("url", web_ui()->GetWebContents()->GetLastCommittedURL().spec());
+    base::Value::List shown = TakeShownInFolder();
+    if (!shown.empty()) {
+      call.Set("shown_in_folder", std::move(shown));
+    }
     output_->PrintEvent("settings_page", std::move(call));
   }
 
@@ -124,6 +170,8 @@ class SettingsPageStandIn : public content::WebUIPageStandIn {
   const raw_ptr<ShellOutput> output_;
   bool collecting_ = false;
   base::Value::List collected_;
+  std::optional<std::string> awaited_;
+  base::OnceClosure quit_;
 };
 
 // The load-time values that `url`'s strings.js serves in `browser_context`,
@@ -227,8 +275,10 @@ void SettingsSend(BrowserSession& session, const Command& command) {
     return;
   }
   const std::string& message = command.args.GetText("message");
+  TakeShownInFolder();
   base::Value::List calls =
-      page->SendAndCollect(message, std::move(*args).TakeList());
+      page->SendAndCollect(message, std::move(*args).TakeList(),
+                           /*await_reply=*/command.name == "settings request");
   base::Value::List replies;
   base::Value::List events;
   base::Value::List others;
@@ -248,6 +298,7 @@ void SettingsSend(BrowserSession& session, const Command& command) {
   fields.Set("replies", std::move(replies));
   fields.Set("events", std::move(events));
   fields.Set("calls", std::move(others));
+  fields.Set("shown_in_folder", TakeShownInFolder());
   session.output().PrintResult(command.name, std::move(fields));
 }
 
@@ -410,7 +461,15 @@ void RegisterSettingsCommands(CommandTable& table) {
       .name = "settings send",
       .args = {WordArg("message", "MESSAGE"), WordsArg("args", "JSON_ARGS")},
       .help = "sends the selected settings page's message with the JSON list "
-              "of arguments; prints the replies and events the page hears",
+              "of arguments; prints the replies and events the page hears "
+              "and the files shown in the file manager",
+      .handler = &SettingsSend,
+  });
+  table.Add({
+      .name = "settings request",
+      .args = {WordArg("message", "MESSAGE"), WordsArg("args", "JSON_ARGS")},
+      .help = "as settings send, and waits (at most 60 s) for the reply to "
+              "the callback id that is the first argument",
       .handler = &SettingsSend,
   });
   table.Add({

@@ -51,7 +51,9 @@ TEST_F(ControlCommandsE2ETest, ControlThreadRunsAndTakesTheInstallRequest) {
       Run("control state\n"
           "control tick watchdog\n"
           "control tick report\n"
-          "about install-update\n"
+          "settings open help\n"
+          "settings send installZelkUpdate []\n"
+          "localstate\n"
           "control state\n"
           "pref get profile.browser_guest_enabled\n",
           "session");
@@ -69,10 +71,12 @@ TEST_F(ControlCommandsE2ETest, ControlThreadRunsAndTakesTheInstallRequest) {
   ASSERT_TRUE(tick);
   EXPECT_EQ(*tick->FindString("timer"), "report");
   // The observer resets the request at once.
-  const base::Value::Dict* install = run.Result("about install-update");
+  const base::Value::Dict* install = run.Result("settings send");
   ASSERT_TRUE(install);
   EXPECT_EQ(install->FindBool("ok"), true);
-  EXPECT_EQ(install->FindBool("confirm_update"), false);
+  const base::Value::Dict* local_state = run.Result("localstate");
+  ASSERT_TRUE(local_state);
+  EXPECT_EQ(local_state->FindBool("zelk.confirm_update"), false);
   const base::Value::Dict* guest = run.Result("pref get");
   ASSERT_TRUE(guest);
   EXPECT_EQ(guest->FindBool("value"), false);
@@ -104,8 +108,7 @@ TEST_F(ControlCommandsE2ETest, BadControlCommandsAreRefused) {
   const ShellRun run =
       Run("control tick bogus\n"
           "control wait 1 0\n"
-          "control\n"
-          "about\n",
+          "control\n",
           "bad");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const struct {
@@ -122,8 +125,8 @@ TEST_F(ControlCommandsE2ETest, BadControlCommandsAreRefused) {
     EXPECT_EQ(result->FindBool("ok"), false);
     EXPECT_EQ(*result->FindString("error"), c.error);
   }
-  // The group's words alone get their usage, and the session goes on.
-  for (const char* word : {"control", "about"}) {
+  // The group's word alone gets its usage, and the session goes on.
+  for (const char* word : {"control"}) {
     const base::Value::Dict* result = run.Result(word);
     ASSERT_TRUE(result) << word;
     EXPECT_EQ(result->FindBool("ok"), false);

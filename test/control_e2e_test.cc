@@ -383,7 +383,11 @@ TEST_F(ControlEndToEndTest, UpdateRoadAcrossRestarts) {
     EXPECT_EQ(browser.Pref("zelk.update_version"), base::Value("149.0.0.0"));
     EXPECT_EQ(browser.Run("control state").FindBool("bubble_showing"), true);
 
-    browser.Run("about install-update");
+    // The About page's install request.
+    browser.Run("settings open help");
+    EXPECT_TRUE(browser.Run("settings send installZelkUpdate []")
+                    .FindList("replies")
+                    ->empty());
     ASSERT_TRUE(companion->WaitForOutput(
         std::regex("upgrade confirmation: confirmed=true")))
         << companion->Output();

@@ -16,7 +16,7 @@
 // on PATH; playwright-core comes from `npm ci` in this folder (scripts/install-deps runs it).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, rmSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -83,12 +83,14 @@ function pageInitScript() {
   window.chrome = window.chrome || {};
   window.chrome.send = (message, args) => {
     window.__zelkTest.sent.push([message, JSON.parse(JSON.stringify(args ?? null))]);
-    if (!window.zelkForward) return;
-    window.zelkForward(message, args ?? []).then((answer) => {
-      for (const reply of answer.replies) {
+    // A test may answer a message itself, as the browser would in a state it cannot reach here.
+    const answer = window.__zelkTest.answers?.[message] ?? window.zelkForward;
+    if (!answer) return;
+    answer(message, args ?? []).then((result) => {
+      for (const reply of result.replies) {
         window.cr.webUIResponse(reply.callback_id, reply.success, reply.result);
       }
-      for (const event of answer.events) {
+      for (const event of result.events) {
         window.cr.webUIListenerCallback(event.name, ...event.values);
       }
       window.__zelkTest.answered++;
@@ -145,13 +147,17 @@ async function openPage(session, name, route) {
     if (message.type() === 'error') log.errors.push(message.text());
     if (message.type() === 'warning') log.warnings.push(message.text());
   });
+  const answers = [];
   await page.exposeFunction('zelkForward', async (message, args) => {
-    const line = await session.command(`settings send ${message} ${JSON.stringify(args)}`);
+    // A reply that takes the browser longer (the archive) is waited for.
+    const line =
+        await session.command(`settings request ${message} ${JSON.stringify(args)}`);
     assert.equal(line.ok, true, `the browser refused ${message}: ${JSON.stringify(line)}`);
+    answers.push(line);
     return {replies: line.replies, events: line.events};
   });
   await page.goto(`${server.origin}/${name}/${route}`, {waitUntil: 'load'});
-  return {page, log};
+  return {page, log, answers};
 }
 
 const sent = (page) => page.evaluate(() => window.__zelkTest.sent);
@@ -343,9 +349,12 @@ test('About section: the version line and the developer-tools password', async (
       supportShown: !document.getElementById('support').hidden,
       version: document.getElementById('about-version').textContent,
       result: document.getElementById('devtools-result').hidden,
+      updateNotice: !document.getElementById('update-notice').hidden,
+      collectLogs: document.getElementById('collect-logs').textContent,
     }));
     assert.deepEqual(about, {route: 'help', aboutShown: true, supportShown: false, version,
-                             result: true});
+                             result: true, updateNotice: false,
+                             collectLogs: opened.load_time_data.aboutCollectLogs});
     assert.deepEqual(await sent(page), [['aboutPageReady', []]]);
     await screenshot(page, 'about-initial');
 
@@ -402,4 +411,126 @@ test('settings source answers only for the settings page, once the profile has o
   } finally {
     await session.quit();
   }
+});
+
+// The About section's product parts and what they show.
+async function shownAbout(page) {
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const elements = (id) => document.getElementById(id).childElementCount;
+    const logs = document.getElementById('collect-logs-result');
+    return {
+      notice: !document.getElementById('update-notice').hidden,
+      description: text('update-description'),
+      version: text('update-version'),
+      versionElements: elements('update-version'),
+      install: text('update-install'),
+      requested: !document.getElementById('update-requested').hidden,
+      logs: {shown: !logs.hidden, state: logs.dataset.result ?? null, text: logs.textContent,
+             elements: logs.childElementCount},
+      images: document.images.length,
+      injected: window.__injected ?? null,
+    };
+  });
+}
+
+test('About section: collected logs under a hostile path, and the update notice', async () => {
+  // The archive's path names the user data directory, here one that reads as markup.
+  const session = await startZelkBrowser(
+      browser, {userDataPrefix: `zelk-"'<img src=x onerror="window.__injected=10"><b>dir-`});
+  let page;
+  try {
+    const opened = await session.ok('settings open help');
+    assert.equal(opened.load_time_data.zelkUpdateAvailable, false);
+    assert.equal(opened.load_time_data.zelkUpdateVersion, '');
+    let log;
+    let answers;
+    ({page, log, answers} = await openPage(session, 'about_product', 'help'));
+    await answered(page, 1);
+    // The ready message allows the page's script, which hears the state at once.
+    assert.deepEqual(answers[0].events,
+                     [{name: 'zelk-update-status-changed', values: [false, '']}]);
+    let shown = await shownAbout(page);
+    assert.equal(shown.notice, false);
+    assert.equal(shown.logs.shown, false);
+
+    await page.click('#collect-logs');
+    await answered(page, 2);
+    const [reply] = answers[1].replies;
+    const path = reply.result;
+    assert.ok(path.startsWith(session.userDataDir + '/zelk_browser_'), path);
+    assert.ok(statSync(path).size > 0, path);
+    assert.deepEqual(answers[1].shown_in_folder, [path]);
+    shown = await shownAbout(page);
+    assert.deepEqual(shown.logs, {shown: true, state: 'collected', text: `Logs saved to ${path}`,
+                                  elements: 0});
+    assert.equal(shown.images, 0);
+    assert.equal(shown.injected, null);
+    await screenshot(page, 'about-logs-collected');
+
+    // No archive: the browser answers with the empty path (here the stand-in gives that answer).
+    await page.evaluate(() => window.__zelkTest.answers = {
+      collectLogs: async (message, args) =>
+          ({replies: [{callback_id: args[0], success: true, result: ''}], events: []}),
+    });
+    await page.click('#collect-logs');
+    await answered(page, 3);
+    assert.deepEqual((await shownAbout(page)).logs,
+                     {shown: true, state: 'failed', text: 'The logs could not be collected.',
+                      elements: 0});
+    await screenshot(page, 'about-logs-failed');
+    await page.evaluate(() => delete window.__zelkTest.answers);
+
+    // An announcement while the page is open: the version first, then the flag; one event.
+    const version = `150.0"<img/src=x/onerror="window.__injected=11">`;
+    const before = session.events('settings_page').length;
+    await session.ok(`pref set zelk.update_version ${JSON.stringify(version)}`);
+    await session.ok('pref set zelk.update_available true');
+    const events = session.events('settings_page').slice(before);
+    assert.deepEqual(events.map(({name, values}) => ({name, values})),
+                     [{name: 'zelk-update-status-changed', values: [true, version]}]);
+    await page.evaluate(({name, values}) => window.cr.webUIListenerCallback(name, ...values),
+                        events[0]);
+    shown = await shownAbout(page);
+    assert.equal(shown.notice, true);
+    assert.equal(shown.description, opened.load_time_data.zelkUpdateDescription);
+    assert.equal(shown.version, `Version ${version}`);
+    assert.equal(shown.versionElements, 0);
+    assert.equal(shown.install, opened.load_time_data.zelkUpdateButton);
+    assert.equal(shown.injected, null);
+    await screenshot(page, 'about-update-notice');
+
+    // Events of the wrong shape leave the notice, with a warning each.
+    const warnings = log.warnings.length;
+    for (const values of [[], ['true', '1'], [true], [true, 5], [null, null]]) {
+      await page.evaluate(
+          (v) => window.cr.webUIListenerCallback('zelk-update-status-changed', ...v), values);
+    }
+    assert.equal((await shownAbout(page)).notice, true);
+    assert.equal((await shownAbout(page)).version, `Version ${version}`);
+    assert.ok(log.warnings.length - warnings >= 5, log.warnings.join('\n'));
+
+    // The install button sends the request; the browser answers nothing and sets the preference,
+    // which the control thread resets as it sends the confirmation.
+    await page.click('#update-install');
+    await answered(page, 4);
+    assert.deepEqual(answers.at(-1).replies, []);
+    assert.equal(answers.length, 3);
+    assert.deepEqual((await sent(page)).at(-1), ['installZelkUpdate', []]);
+    assert.equal((await shownAbout(page)).requested, true);
+    await screenshot(page, 'about-update-requested');
+    // The control thread took the request at once and set it back.
+    assert.equal((await session.ok('pref get zelk.confirm_update')).value, false);
+    await expectClean(page, log, 'about_product');
+  } catch (error) {
+    // The engine may still be writing into the folder as it goes.
+    await session.kill().catch(() => {});
+    throw error;
+  } finally {
+    await page?.close();
+  }
+  const browserLog = await finish(session);
+  assert.ok(browserLog.includes('User requested Zelk update installation'), browserLog);
+  assert.ok(browserLog.includes('Confirm update pref changed to true, triggering update'),
+            browserLog);
 });

@@ -30,8 +30,10 @@ function isolatedLauncher(binary, dir) {
   return copy;
 }
 
-export async function startZelkBrowser(binary) {
-  const userDataDir = mkdtempSync(join(tmpdir(), 'zelk-browser-session-'));
+// `userDataPrefix` starts the name of the user data directory (a test may want one that reads as
+// markup).
+export async function startZelkBrowser(binary, {userDataPrefix = 'zelk-browser-session-'} = {}) {
+  const userDataDir = mkdtempSync(join(tmpdir(), userDataPrefix));
   const launcherDir = mkdtempSync(join(tmpdir(), 'zelk-browser-launcher-'));
   const child = spawn(isolatedLauncher(binary, launcherDir),
                       ['--json', `--user-data-dir=${userDataDir}`],
@@ -101,6 +103,7 @@ export async function startZelkBrowser(binary) {
   return {
     command,
     ok,
+    userDataDir,
     // The events named `name` printed so far.
     events: (name) => lines.filter((line) => line.event === name),
     // Ends the session ("quit", then the end of input) and reads the product log.

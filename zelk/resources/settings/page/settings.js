@@ -1,9 +1,14 @@
-// The settings page: the About section (the version line, the developer-tools password) and the
-// support sub-page (route "support": the user's connection and account details, kept current by
-// the browser's "zelk-support-info-changed"). The route is the last segment of the page's path.
+// The settings page: the About section (the version line, the developer-tools
+// password, the collect-logs button with the archive's path, the notice of a
+// pending update with its install button, kept current by
+// "zelk-update-status-changed") and the support sub-page (route "support": the
+// user's connection and account details, kept current by the browser's
+// "zelk-support-info-changed"). The route is the last segment of the page's
+// path.
 //
-// Every value that comes from outside the page (the version, the account, user, e-mail, point of
-// presence and login times) is written as text, never as markup.
+// Every value that comes from outside the page (the version, the account, user,
+// e-mail, point of presence and login times, the archive path, the update's
+// version) is written as text, never as markup.
 (function() {
 'use strict';
 
@@ -100,6 +105,62 @@ function setUpAbout() {
   });
 }
 
+function showCollectLogsResult(path) {
+  const result = $('collect-logs-result');
+  result.hidden = false;
+  if (typeof path === 'string' && path !== '') {
+    result.dataset.result = 'collected';
+    result.textContent = `Logs saved to ${path}`;
+  } else {
+    result.dataset.result = 'failed';
+    result.textContent = 'The logs could not be collected.';
+  }
+}
+
+// Shows or hides the update notice; values of the wrong kind leave it as it is.
+function showUpdateStatus(available, version) {
+  if (typeof available !== 'boolean' || typeof version !== 'string') {
+    console.warn('settings: an update status that is not a flag and a version');
+    return;
+  }
+  const notice = $('update-notice');
+  notice.hidden = !available;
+  notice.dataset.version = version;
+  $('update-version').textContent = version === '' ? '' : `Version ${version}`;
+  if (!available)
+    $('update-requested').hidden = true;
+}
+
+function setUpCollectLogs() {
+  const button = $('collect-logs');
+  button.textContent = loadTimeData.getString('aboutCollectLogs');
+  button.addEventListener('click', () => {
+    button.disabled = true;
+    $('collect-logs-result').hidden = true;
+    cr.sendWithPromise('collectLogs')
+        .then(showCollectLogsResult, () => showCollectLogsResult(''))
+        .finally(() => button.disabled = false);
+  });
+}
+
+function setUpUpdateNotice() {
+  $('update-description').textContent =
+      loadTimeData.getString('zelkUpdateDescription');
+  const button = $('update-install');
+  button.textContent = loadTimeData.getString('zelkUpdateButton');
+  button.addEventListener('click', () => {
+    chrome.send('installZelkUpdate', []);
+    const requested = $('update-requested');
+    requested.hidden = false;
+    requested.textContent =
+        'The update is being installed; the browser will close.';
+  });
+  showUpdateStatus(
+      loadTimeData.getBoolean('zelkUpdateAvailable'),
+      loadTimeData.getString('zelkUpdateVersion'));
+  cr.addWebUIListener('zelk-update-status-changed', showUpdateStatus);
+}
+
 function setUpSupport() {
   $('support-title').textContent = loadTimeData.getString('supportPageTitle');
   const initial = {};
@@ -127,6 +188,8 @@ function showRoute(route) {
 }
 
 setUpAbout();
+setUpCollectLogs();
+setUpUpdateNotice();
 setUpSupport();
 showRoute(currentRoute());
 })();
