@@ -1,8 +1,6 @@
 #include "zelk/log_rotator.h"
 
 #include <dirent.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +28,7 @@
 #include "gtest/gtest.h"
 #include "zelk/logging.h"
 #include "zelk/test/logging_test_processes.h"
+#include "zelk/test/scoped_file_permissions_apply.h"
 
 namespace zelk {
 namespace {
@@ -37,36 +36,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// Makes file permissions bind the calling thread, and the threads it starts
-// meanwhile, even when the tests run as root: root's override of them is a
-// capability of each thread. Nothing changes for other users.
-class ScopedFilePermissionsApply {
- public:
-  ScopedFilePermissionsApply() : dropped_(SetOverride(false)) {}
-  ScopedFilePermissionsApply(const ScopedFilePermissionsApply&) = delete;
-  ScopedFilePermissionsApply& operator=(const ScopedFilePermissionsApply&) =
-      delete;
-  ~ScopedFilePermissionsApply() {
-    if (dropped_)
-      SetOverride(true);
-  }
-
- private:
-  // Whether it changed the calling thread's effective capabilities.
-  static bool SetOverride(bool on) {
-    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (syscall(SYS_capget, &header, data) != 0)
-      return false;
-    const uint32_t bit = 1u << CAP_DAC_OVERRIDE;
-    if (!(data[0].permitted & bit) || ((data[0].effective & bit) != 0) == on)
-      return false;
-    data[0].effective = on ? data[0].effective | bit : data[0].effective & ~bit;
-    return syscall(SYS_capset, &header, data) == 0;
-  }
-
-  const bool dropped_;
-};
+using test::ScopedFilePermissionsApply;
 
 // Holds the record lock on "--lock-file" until "--release-marker" appears.
 int HoldLock(const base::CommandLine& command_line) {
