@@ -14,16 +14,15 @@
 // The browser is $ZELK_CHROMIUM, else `chromium` on PATH; playwright-core comes from `npm ci` in
 // this folder (scripts/install-deps runs it).
 import assert from 'node:assert/strict';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdirSync, readFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {basename, delimiter, dirname, join, resolve} from 'node:path';
+import {basename, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
 import vm from 'node:vm';
+import {launchHeadlessContext} from './headless_chromium.mjs';
 import {startPageServer} from './page_server.mjs';
 import {startZelkBrowser} from './zelk_browser_session.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const STATES = ['idle', 'connecting', 'redirecting'];
 const PAGE = 'chrome://zelk-internet-blocked/';
 
@@ -44,24 +43,6 @@ function parseArguments(argv) {
     throw new Error(`no zelk_browser: give --browser PATH (or $ZELK_BROWSER); got ${browser}`);
   }
   return {screenshots, browser, recorded};
-}
-
-function findChromium() {
-  if (process.env.ZELK_CHROMIUM) return process.env.ZELK_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    const candidate = join(dir, 'chromium');
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH and ZELK_CHROMIUM is not set: run scripts/install-deps');
-}
-
-async function loadPlaywright() {
-  try {
-    return await import('playwright-core');
-  } catch (error) {
-    throw new Error(`playwright-core is not installed in ${here}: run scripts/install-deps ` +
-                    `(${error.message})`);
-  }
 }
 
 // The texts the page shows; empty, the user would see a blank card.
@@ -112,30 +93,18 @@ const {screenshots, browser, recorded} = parseArguments(process.argv.slice(2));
 const sources = {};
 let context;
 let server;
-let profileDir;
+let headless;
 
 before(async () => {
-  const {chromium} = await loadPlaywright();
   mkdirSync(screenshots, {recursive: true});
   server = await startPageServer(sources);
-  profileDir = mkdtempSync(join(tmpdir(), 'zelk-blocked-page-profile-'));
-  context = await chromium.launchPersistentContext(profileDir, {
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: {width: 960, height: 680},
-    deviceScaleFactor: 1,
-    timeout: 60_000,
-  });
-  context.setDefaultTimeout(30_000);
-  await context.addInitScript(pageInitScript);
+  headless = await launchHeadlessContext('zelk-blocked-page-profile-', pageInitScript);
+  context = headless.context;
 });
 
 after(async () => {
-  await context?.close();
+  await headless?.close();
   await server?.close();
-  if (profileDir) rmSync(profileDir, {recursive: true, force: true});
 });
 
 // Opens one case's page and collects what the browser reports about it.

@@ -16,15 +16,14 @@
 // on PATH; playwright-core comes from `npm ci` in this folder (scripts/install-deps runs it).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, rmSync, statSync} from 'node:fs';
+import {existsSync, mkdirSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {delimiter, dirname, join, resolve} from 'node:path';
+import {join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
-import {fileURLToPath} from 'node:url';
+import {launchHeadlessContext} from './headless_chromium.mjs';
 import {startPageServer} from './page_server.mjs';
 import {startZelkBrowser} from './zelk_browser_session.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const SUPPORT_KEYS = ['userIdentity', 'accountName', 'connectivityStatus', 'connectedPop',
                       'lastLogin', 'lastActive', 'lastSync'];
 const LOAD_TIME_KEYS = {
@@ -54,24 +53,6 @@ function parseArguments(argv) {
     throw new Error(`no password printer: give --password-printer PATH; got ${passwordPrinter}`);
   }
   return {screenshots, browser, passwordPrinter};
-}
-
-function findChromium() {
-  if (process.env.ZELK_CHROMIUM) return process.env.ZELK_CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    const candidate = join(dir, 'chromium');
-    if (dir && existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH and ZELK_CHROMIUM is not set: run scripts/install-deps');
-}
-
-async function loadPlaywright() {
-  try {
-    return await import('playwright-core');
-  } catch (error) {
-    throw new Error(`playwright-core is not installed in ${here}: run scripts/install-deps ` +
-                    `(${error.message})`);
-  }
 }
 
 // Runs before any page script: the stand-in of the WebUI's `chrome.send`, which records each
@@ -105,30 +86,18 @@ const {screenshots, browser, passwordPrinter} = parseArguments(process.argv.slic
 const sources = {};
 let context;
 let server;
-let profileDir;
+let headless;
 
 before(async () => {
-  const {chromium} = await loadPlaywright();
   mkdirSync(screenshots, {recursive: true});
   server = await startPageServer(sources);
-  profileDir = mkdtempSync(join(tmpdir(), 'zelk-settings-page-profile-'));
-  context = await chromium.launchPersistentContext(profileDir, {
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: {width: 960, height: 680},
-    deviceScaleFactor: 1,
-    timeout: 60_000,
-  });
-  context.setDefaultTimeout(30_000);
-  await context.addInitScript(pageInitScript);
+  headless = await launchHeadlessContext('zelk-settings-page-profile-', pageInitScript);
+  context = headless.context;
 });
 
 after(async () => {
-  await context?.close();
+  await headless?.close();
   await server?.close();
-  if (profileDir) rmSync(profileDir, {recursive: true, force: true});
 });
 
 // What the browser's settings data source answers at PATH (relative to the page), or null.
