@@ -10,8 +10,6 @@
 // --benchmark_enable_random_interleaving=true; the comparison then takes the
 // medians.
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "base/logging.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/time/time.h"
+#include "bench/median_time_reporter.h"
 #include "benchmark/benchmark.h"
 #include "net/base/net_errors.h"
 #include "net/cert/cert_verify_proc.h"
@@ -84,32 +83,6 @@ void BM_VerifyFlagged(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyFlagged)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration: its one run, or the median over
-// its repetitions.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-        continue;
-      }
-      const bool median = run.run_type == Run::RT_Aggregate;
-      const std::string name = run.run_name.function_name;
-      if (median || !medians_.count(name)) {
-        times_us[name] = run.GetAdjustedRealTime();
-      }
-      if (median) {
-        medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> times_us;
-
- private:
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,11 +92,11 @@ int main(int argc, char** argv) {
   }
   // Nothing on these paths should log; keep any stray line off the report.
   logging::SetMinLogLevel(logging::LOGGING_ERROR);
-  RecordingReporter reporter;
+  zelk::bench::MedianTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double exempt = reporter.times_us["BM_VerifyExempt"];
-  const double without = reporter.times_us["BM_VerifyWithoutChange"];
+  const double exempt = reporter.times["BM_VerifyExempt"];
+  const double without = reporter.times["BM_VerifyWithoutChange"];
   if (exempt > 0 && without > 0) {
     std::printf("exempt %.2f us / without the change %.2f us = %.3fx\n", exempt,
                 without, exempt / without);

@@ -14,8 +14,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "base/process/process.h"
 #include "base/process/process_iterator.h"
 #include "base/strings/string_number_conversions.h"
+#include "bench/median_time_reporter.h"
 #include "benchmark/benchmark.h"
 
 namespace {
@@ -66,32 +65,6 @@ void BM_PgrepProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_PgrepProcess)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration: its one run, or the median over
-// repetitions.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-        continue;
-      }
-      const bool median = run.run_type == Run::RT_Aggregate;
-      const std::string name = run.run_name.function_name;
-      if (median || !medians_.count(name)) {
-        times_us[name] = run.GetAdjustedRealTime();
-      }
-      if (median) {
-        medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> times_us;
-
- private:
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,14 +93,14 @@ int main(int argc, char** argv) {
   }
   std::printf("browser-control processes of this user: %d\n", found);
 
-  RecordingReporter reporter;
+  zelk::bench::MedianTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   for (base::Process& companion : companions) {
     companion.Terminate(0, /*wait=*/true);
   }
-  const double in_process = reporter.times_us["BM_GetProcessCount"];
-  const double whole = reporter.times_us["BM_PgrepProcess"];
+  const double in_process = reporter.times["BM_GetProcessCount"];
+  const double whole = reporter.times["BM_PgrepProcess"];
   if (in_process > 0 && whole > 0) {
     std::printf(
         "in-process count %.1f us / pgrep as a process %.1f us = %.3fx\n",

@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/strings/stringprintf.h"
+#include "bench/median_time_reporter.h"
 #include "benchmark/benchmark.h"
 #include "chrome/common/chrome_paths.h"
 #include "zelk/support_archive.h"
@@ -166,32 +165,6 @@ void BM_ZipProcessLevel6(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipProcessLevel6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's time per iteration: its one run, or the median over
-// its repetitions.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-        continue;
-      }
-      const bool median = run.run_type == Run::RT_Aggregate;
-      const std::string name = run.run_name.function_name;
-      if (median || !medians_.count(name)) {
-        times_ms[name] = run.GetAdjustedRealTime();
-      }
-      if (median) {
-        medians_.insert(name);
-      }
-    }
-  }
-  std::map<std::string, double> times_ms;
-
- private:
-  std::set<std::string> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,11 +174,11 @@ int main(int argc, char** argv) {
   }
   // The collection's own lines stay off the report.
   logging::SetMinLogLevel(logging::LOGGING_ERROR);
-  RecordingReporter reporter;
+  zelk::bench::MedianTimeReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double archive = reporter.times_ms["BM_SupportArchive"];
-  const double zip = reporter.times_ms["BM_ZipProcessLevel6"];
+  const double archive = reporter.times["BM_SupportArchive"];
+  const double zip = reporter.times["BM_ZipProcessLevel6"];
   if (archive > 0 && zip > 0) {
     std::printf("support archive %.1f ms / zip -r -6 %.1f ms = %.3fx\n",
                 archive, zip, archive / zip);
